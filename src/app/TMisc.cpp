@@ -1,0 +1,43 @@
+#include "app/TMisc.h"
+
+#include <QDesktopServices>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+TMisc::Handler &handler_()
+{
+    static TMisc::Handler h;
+    return h;
+}
+
+// "mailto:…", "http://…", "https://…" are addresses; anything else is a path.
+bool isAddress(const QString &text)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    if (text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        return true;
+    // A Windows drive letter ("C:") is a path, not a scheme.
+    return scheme.match(text).hasMatch() && !(text.size() >= 2 && text.at(1) == QLatin1Char(':'));
+}
+} // namespace
+
+QString TMisc::Unquote(const QString &sCommand)
+{
+    QString text = sCommand;
+    text.remove(QLatin1Char('"'));
+    return text;
+}
+
+void TMisc::Open(const QString &sCommand)
+{
+    if (handler_()) {
+        handler_()(sCommand);
+        return;
+    }
+    const QString text = Unquote(sCommand);
+    const QUrl url = isAddress(text) ? QUrl(text, QUrl::TolerantMode) : QUrl::fromLocalFile(text);
+    QDesktopServices::openUrl(url); // the outcome is ignored on purpose
+}
+
+void TMisc::SetHandlerForTesting(Handler handler) { handler_() = std::move(handler); }

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+// The one way the program asks the desktop to open something with its
+// associated program: a document path, a web address or a mail link.
+class TMisc
+{
+public:
+    TMisc() = delete;
+
+    // Returns at once and reports nothing. Double quotes that callers put
+    // around paths are removed before the desktop sees the text.
+    static void Open(const QString &sCommand);
+
+    // The text the desktop receives for sCommand: quotes removed.
+    static QString Unquote(const QString &sCommand);
+
+    // Tests replace the desktop call; the handler gets the text exactly as the
+    // caller passed it. An empty function restores the desktop call.
+    using Handler = std::function<void(const QString &)>;
+    static void SetHandlerForTesting(Handler handler);
+};

@@ -1,0 +1,45 @@
+#pragma once
+#include <QColor>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+// The program's pictures, drawn by code so that they scale and need no files.
+namespace Artwork {
+
+enum class Symbol {
+    Building,   // a condominium block
+    Owners,     // a house with people
+    Registry,   // a ledger
+    Info,       // "i" in a circle
+    Help,       // "?" in a circle
+    Copyright,  // the copyright sign
+    Exit,       // the power symbol
+    Padlock,
+    Paperclip,
+    Eraser,
+    Bin,
+    Document,   // a page with a folded corner
+    Envelope,
+    Globe,
+    Mail,
+    Check,      // a tick
+};
+
+// A banner: a bold title and up to three lines of explanation under it.
+QPixmap Banner(QSize size, const QString &title, const QStringList &lines = {},
+               QColor titleColor = QColor(0x1F, 0x3A, 0x5F));
+
+// A strip with one line of centred text on a blue gradient.
+QPixmap Strip(QSize size, const QString &text);
+
+// A picture button with its caption drawn in it, optionally with a symbol.
+QPixmap CaptionButton(QSize size, const QString &caption, QColor base = QColor(0x2F, 0x5F, 0x8F));
+
+// A square-ish icon.
+QPixmap Icon(QSize size, Symbol symbol, QColor color = QColor(0x2F, 0x5F, 0x8F));
+
+// A tile of the start window: a rounded card with a large symbol.
+QPixmap Tile(QSize size, Symbol symbol, const QString &caption);
+
+} // namespace Artwork

@@ -1,0 +1,42 @@
+#pragma once
+#include <QPixmap>
+#include <QWidget>
+
+// A picture that may react to the mouse: the clickable pictures and picture
+// buttons of the windows (a drawn caption inside the picture). Clickable ones
+// show the hand cursor.
+class PictureButton : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PictureButton(QWidget *parent = nullptr);
+
+    void setPixmap(const QPixmap &pixmap);
+    const QPixmap &pixmap() const { return m_pixmap; }
+    void setClickable(bool clickable);
+    bool isClickable() const { return m_clickable; }
+    // The caption drawn in the picture, for readers of the window (and tests).
+    void setCaption(const QString &caption) { m_caption = caption; }
+    QString caption() const { return m_caption; }
+
+    // Simulates a complete click (press and release inside).
+    void click();
+
+signals:
+    void clicked();
+    void pressed();
+    void released();
+    void mouseMoved();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    QPixmap m_pixmap;
+    QString m_caption;
+    bool m_clickable = true;
+    bool m_down = false;
+};

@@ -1,0 +1,140 @@
+#include "app/ui/TfrmAvvio.h"
+
+#include "app/AppSettings.h"
+#include "app/TMisc.h"
+#include "app/ui/Artwork.h"
+#include "app/ui/GradientWidget.h"
+#include "app/ui/Modal.h"
+#include "app/ui/PictureButton.h"
+#include "app/ui/ShowHelp.h"
+#include "app/ui/TfrmInfo.h"
+#include "app/ui/TfrmSplash.h"
+#include "app/ui/WindowFlow.h"
+#include "archives/ui/TfrmApriArchivio.h"
+#include "archives/ui/TfrmApriRegistro.h"
+#include "archives/ui/TfrmCreaArchivio.h"
+
+#include <QCloseEvent>
+
+TfrmAvvio *frmAvvio = nullptr;
+
+namespace {
+const QColor kTop(0xFF5D85A6);
+const QColor kBottom(Qt::white);
+} // namespace
+
+TfrmAvvio::TfrmAvvio(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmAvvio"));
+    setWindowTitle(QStringLiteral(" Vellora 3.0"));
+    resize(1016, 713);
+
+    panContainer = new QWidget(this);
+    panContainer->setObjectName(QStringLiteral("panContainer"));
+    panContainer->resize(995, 692);
+
+    shpSfondo = new GradientWidget(panContainer, Qt::white, Qt::white);
+    shpSfondo->setObjectName(QStringLiteral("shpSfondo"));
+    shpSfondo->setGeometry(4, 4, 986, 684);
+    shpSfondo->setBorder(QColor(0xFFCDDFEE));
+
+    using Artwork::Symbol;
+    imgTitolo = picture("imgTitolo", {86, 22, 826, 54},
+                        Artwork::Banner({826, 54}, QStringLiteral("Vellora 3.0")), false);
+    imgSottotitolo = picture("imgSottotitolo", {17, 80, 961, 22},
+                             Artwork::Strip({961, 22}, QStringLiteral("Anagrafe condominiale: archivio dei "
+                                                                      "proprietari e degli immobili")),
+                             false);
+    imgCondominio = picture("imgCondominio", {18, 148, 308, 368},
+                            Artwork::Tile({308, 368}, Symbol::Building, QStringLiteral("Crea l'archivio di un condominio")), true);
+    imgProprietari = picture("imgProprietari", {344, 148, 308, 368},
+                             Artwork::Tile({308, 368}, Symbol::Owners, QStringLiteral("Schede di proprietari e immobili")), true);
+    imgRegistro = picture("imgRegistro", {670, 148, 308, 368},
+                          Artwork::Tile({308, 368}, Symbol::Registry, QStringLiteral("Esporta il registro in Excel")), true);
+    btnCondominio = picture("btnCondominio", {17, 526, 306, 73},
+                            Artwork::CaptionButton({306, 73}, QStringLiteral("NUOVO CONDOMINIO")), true);
+    btnProprietari = picture("btnProprietari", {343, 526, 306, 73},
+                             Artwork::CaptionButton({306, 73}, QStringLiteral("PROPRIETARI E IMMOBILI")), true);
+    btnRegistro = picture("btnRegistro", {669, 526, 306, 73},
+                          Artwork::CaptionButton({306, 73}, QStringLiteral("REGISTRO CONDOMINIALE")), true);
+    btnCondominio->setCaption(QStringLiteral("NUOVO CONDOMINIO"));
+    btnProprietari->setCaption(QStringLiteral("PROPRIETARI E IMMOBILI"));
+    btnRegistro->setCaption(QStringLiteral("REGISTRO CONDOMINIALE"));
+    imgSito = picture("imgSito", {17, 628, 961, 22}, Artwork::Strip({961, 22}, AppSettings::WebSite()), true);
+    imgInfo = picture("imgInfo", {14, 14, 30, 30}, Artwork::Icon({30, 30}, Symbol::Info), true);
+    imgGuida = picture("imgGuida", {952, 16, 29, 28}, Artwork::Icon({29, 28}, Symbol::Help), true);
+    imgCopyright = picture("imgCopyright", {16, 660, 23, 22}, Artwork::Icon({23, 22}, Symbol::Copyright), true);
+    imgEsci = picture("imgEsci", {960, 662, 17, 18}, Artwork::Icon({17, 18}, Symbol::Exit, QColor(0xB0, 0x20, 0x20)), true);
+
+    // A tile and the caption button under it share one handler.
+    connect(imgCondominio, &PictureButton::clicked, this, &TfrmAvvio::imgCondominioClick);
+    connect(btnCondominio, &PictureButton::clicked, this, &TfrmAvvio::imgCondominioClick);
+    connect(imgProprietari, &PictureButton::clicked, this, &TfrmAvvio::imgProprietariClick);
+    connect(btnProprietari, &PictureButton::clicked, this, &TfrmAvvio::imgProprietariClick);
+    connect(imgRegistro, &PictureButton::clicked, this, &TfrmAvvio::imgRegistroClick);
+    connect(btnRegistro, &PictureButton::clicked, this, &TfrmAvvio::imgRegistroClick);
+    connect(imgInfo, &PictureButton::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(imgGuida, &PictureButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+    connect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
+    connect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::imgEsciClick);
+
+    FormCreate();
+}
+
+PictureButton *TfrmAvvio::picture(const char *name, QRect geometry, const QPixmap &pixmap, bool clickable)
+{
+    auto *p = new PictureButton(panContainer);
+    p->setObjectName(QString::fromLatin1(name));
+    p->setGeometry(geometry);
+    p->setPixmap(pixmap);
+    p->setClickable(clickable);
+    return p;
+}
+
+void TfrmAvvio::FormCreate() { AppFormats::Install(); }
+
+void TfrmAvvio::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!(windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TfrmAvvio::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, kTop, kBottom); }
+
+void TfrmAvvio::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    panContainer->move(qMax(0, (width() - panContainer->width()) / 2),
+                       qMax(0, (height() - panContainer->height()) / 2));
+}
+
+void TfrmAvvio::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    WindowFlow::EndProgram();
+}
+
+void TfrmAvvio::imgCondominioClick() { WindowFlow::HandOver(frmCreaArchivio, this); }
+void TfrmAvvio::imgProprietariClick() { WindowFlow::HandOver(frmApriArchivio, this); }
+void TfrmAvvio::imgRegistroClick() { WindowFlow::HandOver(frmApriRegistro, this); }
+
+void TfrmAvvio::imgInfoClick()
+{
+    auto *window = new TfrmInfo(this);
+    Modal::Exec(window);
+    delete window;
+}
+
+void TfrmAvvio::imgCopyrightClick()
+{
+    auto *window = new TfrmSplash(this);
+    Modal::Exec(window);
+    delete window;
+}
+
+void TfrmAvvio::imgGuidaClick() { ShowHelpTopic(this, HelpTopic::Avvio); }
+void TfrmAvvio::imgSitoClick() { TMisc::Open(AppSettings::WebSite()); }
+void TfrmAvvio::imgEsciClick() { WindowFlow::EndProgram(); }

@@ -1,0 +1,52 @@
+#pragma once
+#include <QWidget>
+
+class GradientWidget;
+class PictureButton;
+
+// The start window: the hub from which the user creates an archive, opens the
+// records of a condominium, exports a registry, reads the help and leaves.
+class TfrmAvvio : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TfrmAvvio(QWidget *parent = nullptr);
+
+    QWidget *panContainer;
+    GradientWidget *shpSfondo;
+    PictureButton *imgTitolo;
+    PictureButton *imgSottotitolo;
+    PictureButton *imgCondominio;
+    PictureButton *imgProprietari;
+    PictureButton *imgRegistro;
+    PictureButton *btnCondominio;
+    PictureButton *btnProprietari;
+    PictureButton *btnRegistro;
+    PictureButton *imgSito;
+    PictureButton *imgInfo;
+    PictureButton *imgGuida;
+    PictureButton *imgCopyright;
+    PictureButton *imgEsci;
+
+public slots:
+    void imgCondominioClick();
+    void imgProprietariClick();
+    void imgRegistroClick();
+    void imgInfoClick();
+    void imgCopyrightClick();
+    void imgGuidaClick();
+    void imgSitoClick();
+    void imgEsciClick();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
+    PictureButton *picture(const char *name, QRect geometry, const QPixmap &pixmap, bool clickable);
+};
+
+extern TfrmAvvio *frmAvvio;

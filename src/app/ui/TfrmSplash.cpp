@@ -1,0 +1,8 @@
+#include "app/ui/TfrmSplash.h"
+
+TfrmSplash *frmSplash = nullptr;
+
+TfrmSplash::TfrmSplash(QWidget *parent)
+    : QDialog(parent)
+{
+}

@@ -1,0 +1,26 @@
+#include "app/ui/VelloraApplication.h"
+
+#include "app/ui/MessageBox.h"
+#include "storage/TArchivio.h"
+
+#include <exception>
+
+VelloraApplication::VelloraApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setQuitOnLastWindowClosed(false);
+}
+
+bool VelloraApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const ArchiveError &e) {
+        MessageBox::ShowError(nullptr, e.message());
+    } catch (const std::exception &e) {
+        MessageBox::ShowError(nullptr, QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        MessageBox::ShowError(nullptr, QStringLiteral("Si è verificato un errore imprevisto."));
+    }
+    return false;
+}

@@ -1,0 +1,83 @@
+#include "app/ui/WindowRegistry.h"
+
+#include "access/ui/TfrmCambiaPassword.h"
+#include "access/ui/TfrmPassword.h"
+#include "app/ui/TfrmAvvio.h"
+#include "app/ui/TfrmGuida.h"
+#include "app/ui/TfrmInfo.h"
+#include "app/ui/TfrmSplash.h"
+#include "archives/ui/TfrmApriArchivio.h"
+#include "archives/ui/TfrmApriRegistro.h"
+#include "archives/ui/TfrmCreaArchivio.h"
+#include "checks/ui/TfrmCodFisc.h"
+#include "checks/ui/TfrmIban.h"
+#include "checks/ui/TfrmPartitaIva.h"
+#include "editor/ui/TfrmAllegaCartella.h"
+#include "editor/ui/TfrmProprietari.h"
+#include "lookup/ui/TfrmApriCondomino.h"
+#include "lookup/ui/TfrmTrovaCondomini.h"
+#include "output/ui/TfrmExpAnagrafica.h"
+#include "output/ui/TfrmExpRegistro.h"
+#include "output/ui/TfrmStampaAnagrafica.h"
+#include "app/ui/WindowFlow.h"
+
+#include <QWidget>
+
+namespace WindowRegistry {
+
+namespace {
+QStringList g_order;
+QList<QWidget **> g_created;
+
+template<typename T>
+void create(T *&instance)
+{
+    instance = new T(nullptr);
+    g_order.append(QString::fromLatin1(instance->metaObject()->className()));
+    g_created.append(reinterpret_cast<QWidget **>(&instance));
+}
+} // namespace
+
+void CreateAll()
+{
+    g_order.clear();
+    g_created.clear();
+    create(frmPassword);
+    create(frmAvvio);
+    create(frmCambiaPassword);
+    create(frmCodFisc);
+    create(frmGuida);
+    create(frmIban);
+    create(frmInfo);
+    create(frmPartitaIva);
+    create(frmSplash);
+    create(frmCreaArchivio);
+    create(frmApriArchivio);
+    create(frmProprietari);
+    create(frmAllegaCartella);
+    create(frmApriCondomino);
+    create(frmTrovaCondomini);
+    create(frmStampaAnagrafica);
+    create(frmExpAnagrafica);
+    create(frmApriRegistro);
+    create(frmExpRegistro);
+}
+
+void DestroyAll()
+{
+    for (auto it = g_created.rbegin(); it != g_created.rend(); ++it) {
+        delete **it;
+        **it = nullptr;
+    }
+    g_created.clear();
+}
+
+void ShowFirst()
+{
+    // The start window opens the program until the login window guards it.
+    frmAvvio->show();
+}
+
+QStringList CreationOrder() { return g_order; }
+
+} // namespace WindowRegistry

@@ -1,0 +1,14 @@
+#include "app/ui/VelloraApplication.h"
+#include "app/ui/WindowRegistry.h"
+
+int main(int argc, char *argv[])
+{
+    // Draw every window in software, without the graphics card.
+    QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+    VelloraApplication app(argc, argv);
+    WindowRegistry::CreateAll();
+    WindowRegistry::ShowFirst();
+    const int rc = app.exec();
+    WindowRegistry::DestroyAll();
+    return rc;
+}

@@ -1,0 +1,8 @@
+#include "checks/ui/TfrmCodFisc.h"
+
+TfrmCodFisc *frmCodFisc = nullptr;
+
+TfrmCodFisc::TfrmCodFisc(QWidget *parent)
+    : QDialog(parent)
+{
+}

@@ -1,0 +1,8 @@
+#include "checks/ui/TfrmIban.h"
+
+TfrmIban *frmIban = nullptr;
+
+TfrmIban::TfrmIban(QWidget *parent)
+    : QDialog(parent)
+{
+}

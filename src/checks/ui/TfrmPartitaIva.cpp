@@ -1,0 +1,8 @@
+#include "checks/ui/TfrmPartitaIva.h"
+
+TfrmPartitaIva *frmPartitaIva = nullptr;
+
+TfrmPartitaIva::TfrmPartitaIva(QWidget *parent)
+    : QDialog(parent)
+{
+}

@@ -1,0 +1,8 @@
+#include "editor/ui/TfrmAllegaCartella.h"
+
+TfrmAllegaCartella *frmAllegaCartella = nullptr;
+
+TfrmAllegaCartella::TfrmAllegaCartella(QWidget *parent)
+    : QDialog(parent)
+{
+}

@@ -1,0 +1,8 @@
+#include "lookup/ui/TfrmApriCondomino.h"
+
+TfrmApriCondomino *frmApriCondomino = nullptr;
+
+TfrmApriCondomino::TfrmApriCondomino(QWidget *parent)
+    : QDialog(parent)
+{
+}

@@ -1,0 +1,8 @@
+#include "output/ui/TfrmExpAnagrafica.h"
+
+TfrmExpAnagrafica *frmExpAnagrafica = nullptr;
+
+TfrmExpAnagrafica::TfrmExpAnagrafica(QWidget *parent)
+    : QDialog(parent)
+{
+}

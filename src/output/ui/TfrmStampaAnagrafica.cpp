@@ -1,0 +1,8 @@
+#include "output/ui/TfrmStampaAnagrafica.h"
+
+TfrmStampaAnagrafica *frmStampaAnagrafica = nullptr;
+
+TfrmStampaAnagrafica::TfrmStampaAnagrafica(QWidget *parent)
+    : QDialog(parent)
+{
+}

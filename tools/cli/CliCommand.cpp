@@ -1,0 +1,77 @@
+#include "CliCommand.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace Cli {
+
+namespace {
+QList<Command> &registry()
+{
+    static QList<Command> commands;
+    return commands;
+}
+} // namespace
+
+bool Register(const Command &command)
+{
+    registry().append(command);
+    return true;
+}
+
+const QList<Command> &Commands() { return registry(); }
+
+void Out(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+void Err(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+int UsageError(const Command &command)
+{
+    Err(QStringLiteral("Uso: vellora-cli %1 %2\n").arg(command.name, command.usage));
+    return Failure;
+}
+
+int Fail(const QString &message)
+{
+    Err(message + QLatin1Char('\n'));
+    return Failure;
+}
+
+bool ReadInput(const QString &fileOrDash, QByteArray &data, QString &error)
+{
+    QFile file;
+    bool ok;
+    if (fileOrDash.isEmpty() || fileOrDash == QLatin1String("-")) {
+        ok = file.open(stdin, QIODevice::ReadOnly);
+    } else {
+        file.setFileName(fileOrDash);
+        ok = file.open(QIODevice::ReadOnly);
+    }
+    if (!ok) {
+        error = QStringLiteral("Impossibile leggere %1: %2")
+                    .arg(fileOrDash.isEmpty() ? QStringLiteral("-") : fileOrDash, file.errorString());
+        return false;
+    }
+    data = file.readAll();
+    return true;
+}
+
+bool ArchiveMustExist(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && info.isFile())
+        return true;
+    Err(QStringLiteral("L'archivio %1 non esiste.\n").arg(path));
+    return false;
+}
+
+} // namespace Cli

@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The commands of vellora-cli. Each command file registers itself with a
+// static CliCommand object; main() looks the first argument up here.
+//
+// Exit status: 0 success, 1 a negative verdict, 2 bad usage or an error
+// (message on stderr, nothing written), 3 a length warning of a check.
+namespace Cli {
+
+enum Exit { Success = 0, Negative = 1, Failure = 2, LengthWarning = 3 };
+
+struct Command {
+    QString name;
+    QString usage;       // one line: the arguments after the command's name
+    QString description; // one line, Italian
+    std::function<int(const QStringList &args)> run;
+};
+
+// Registers a command; returns true so it can initialise a static.
+bool Register(const Command &command);
+const QList<Command> &Commands();
+
+// Output helpers: UTF-8, "\n" line ends.
+void Out(const QString &text);
+void Err(const QString &text);
+// Prints "Uso: vellora-cli <usage>" on stderr and returns Failure.
+int UsageError(const Command &command);
+// Prints the message on stderr and returns Failure.
+int Fail(const QString &message);
+
+// Reads a whole file, or standard input for "-" or an empty name.
+bool ReadInput(const QString &fileOrDash, QByteArray &data, QString &error);
+
+// A reading command must not create a missing archive.
+bool ArchiveMustExist(const QString &path);
+
+} // namespace Cli
