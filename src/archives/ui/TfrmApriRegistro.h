@@ -7,6 +7,10 @@ class TfrmApriRegistro : public QWidget
 public:
     explicit TfrmApriRegistro(QWidget *parent = nullptr);
 
+    // The program folder while the list is shown; the chosen archive's full
+    // path while an export window is open over the chooser.
+    QString lblFile;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 };

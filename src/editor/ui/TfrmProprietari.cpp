@@ -4,6 +4,8 @@
 #include "app/ui/WindowFlow.h"
 
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
 
 TfrmProprietari *frmProprietari = nullptr;
 
@@ -11,7 +13,14 @@ TfrmProprietari::TfrmProprietari(QWidget *parent)
     : QWidget(parent)
 {
     resize(1016, 713);
+    lblNome = new QLabel(QStringLiteral("Nome Condominio"), this);
 }
+
+QLineEdit *TfrmProprietari::Box(int) const { return nullptr; }
+
+void TfrmProprietari::SvuotaScheda() {}
+
+void TfrmProprietari::CaricaScheda(const TScheda &, int) {}
 
 void TfrmProprietari::closeEvent(QCloseEvent *event)
 {

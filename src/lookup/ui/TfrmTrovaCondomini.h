@@ -7,6 +7,7 @@ class TfrmTrovaCondomini : public QDialog
 public:
     explicit TfrmTrovaCondomini(QWidget *parent = nullptr);
 
+    QString lblMemory; // caller mark: "proprietari" when opened by the editor
 };
 
 extern TfrmTrovaCondomini *frmTrovaCondomini;

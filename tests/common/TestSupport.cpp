@@ -1,0 +1,62 @@
+#include "common/TestSupport.h"
+
+#include "app/ProgramFolder.h"
+#include "app/TMisc.h"
+#include "app/ui/FileDialog.h"
+#include "app/ui/MessageBox.h"
+#include "app/ui/Modal.h"
+#include "app/ui/PrintDialog.h"
+
+#include <QFile>
+
+TestEnvironment::TestEnvironment()
+{
+    SetProgramFolderForTesting(m_dir.path());
+    MessageBox::SetTestingMode(true);
+    MessageBox::Reset();
+    FileDialog::SetTestingMode(true);
+    FileDialog::Reset();
+    PrintDialog::SetTestingMode(true);
+    PrintDialog::Reset();
+    TMisc::SetHandlerForTesting([this](const QString &text) { opened.append(text); });
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    TMisc::SetHandlerForTesting({});
+    Modal::SetHookForTesting({});
+    SetProgramFolderForTesting(QString());
+}
+
+QString TestEnvironment::folder() const { return m_dir.path() + QLatin1Char('/'); }
+QString TestEnvironment::path(const QString &name) const { return folder() + name; }
+
+TScheda MakeScheda(const QMap<QString, QString> &fields)
+{
+    TScheda s;
+    s.Set(TScheda::Visibile, QStringLiteral("OK"));
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        const int i = TScheda::IndexOf(it.key());
+        Q_ASSERT_X(i >= 0, "MakeScheda", qPrintable(it.key()));
+        s.Set(i, it.value());
+    }
+    return s;
+}
+
+void WriteArchive(const QString &path, const QList<TScheda> &schede, const QByteArray &trailing)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    for (const TScheda &s : schede)
+        f.write(s.Data(), TScheda::Size);
+    f.write(trailing);
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}

@@ -1,0 +1,36 @@
+#pragma once
+#include "storage/TScheda.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A fresh program folder for one test, with every dialog seam in testing
+// mode: message boxes recorded and answered from a queue, the file chooser
+// and print dialog answered from queues, the desktop opener recorded.
+class TestEnvironment
+{
+public:
+    TestEnvironment();
+    ~TestEnvironment();
+
+    QString folder() const;               // with trailing separator
+    QString path(const QString &name) const; // folder() + name
+
+    // Texts handed to TMisc::Open, as the callers passed them.
+    QStringList opened;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A record from field name -> text (absent fields empty; Visibile "OK"
+// unless given).
+TScheda MakeScheda(const QMap<QString, QString> &fields);
+
+// Writes the records back to back, replacing the file.
+void WriteArchive(const QString &path, const QList<TScheda> &schede, const QByteArray &trailing = {});
+
+// The whole content of a file.
+QByteArray ReadAll(const QString &path);
