@@ -60,3 +60,20 @@ QByteArray ReadAll(const QString &path)
         return {};
     return f.readAll();
 }
+
+#include <QProcess>
+#include <unistd.h>
+
+bool MakeUnwritable(const QString &path)
+{
+    if (geteuid() != 0)
+        return QFile::setPermissions(path, QFileDevice::ReadOwner);
+    return QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+}
+
+void MakeWritable(const QString &path)
+{
+    if (geteuid() == 0)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}

@@ -34,3 +34,10 @@ void WriteArchive(const QString &path, const QList<TScheda> &schede, const QByte
 
 // The whole content of a file.
 QByteArray ReadAll(const QString &path);
+
+// Makes an existing file impossible to open for writing, also for the
+// superuser (who ignores permissions: then the file is made immutable).
+// False when this machine offers no way to do it; the test should skip.
+bool MakeUnwritable(const QString &path);
+// Undoes MakeUnwritable (the temporary folder must be removable).
+void MakeWritable(const QString &path);
