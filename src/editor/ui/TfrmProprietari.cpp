@@ -1,29 +1,662 @@
 #include "editor/ui/TfrmProprietari.h"
 
+#include "app/AppSettings.h"
+#include "app/TMisc.h"
+#include "app/ui/Artwork.h"
+#include "app/ui/GradientWidget.h"
+#include "app/ui/MessageBox.h"
+#include "app/ui/Modal.h"
+#include "app/ui/PictureButton.h"
+#include "app/ui/ShowHelp.h"
 #include "app/ui/TfrmAvvio.h"
 #include "app/ui/WindowFlow.h"
+#include "checks/ui/TfrmCodFisc.h"
+#include "checks/ui/TfrmIban.h"
+#include "checks/ui/TfrmPartitaIva.h"
+#include "editor/CampiEditor.h"
+#include "editor/ui/TfrmAllegaCartella.h"
+#include "lookup/ui/TfrmApriCondomino.h"
+#include "lookup/ui/TfrmTrovaCondomini.h"
+#include "output/ui/TfrmExpAnagrafica.h"
+#include "output/ui/TfrmStampaAnagrafica.h"
+#include "storage/TArchivio.h"
+#include "storage/TextRules.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
+#include <stdexcept>
 
 TfrmProprietari *frmProprietari = nullptr;
+
+const QColor TfrmProprietari::IdleFill(0xFFF0F8FF);
+const QColor TfrmProprietari::FocusedFill(0xFFFFFF00);
+const QColor TfrmProprietari::BoxBorder(0xFF87CEEB);
+
+namespace {
+
+const QColor kTop(0xFF427AA8);
+const QColor kBottom(Qt::white);
+const QColor kSectionArea(0xFFC8D6E3);
+const QColor kNameBar(0xFF0000CD); // MediumBlue
+const QColor kInfoBar(0xFF3030DD);
+
+const char *const kMarkerVisible = "OK";
+const char *const kMarkerHidden = "NO";
+const char *const kCallerMark = "proprietari";
+
+// Line feed before carriage return, as the users of the earlier versions
+// have always seen this message.
+const char *const kAccessMessage =
+    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.";
+
+QString S(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// The decorative icon that opens each section, beside or above its first box.
+struct SectionIcon {
+    QRect rect;
+    Artwork::Symbol symbol;
+};
+const SectionIcon kSectionIcons[CampiEditor::SezioniCount] = {
+    {QRect(36, 106, 42, 42), Artwork::Symbol::Owners},
+    {QRect(686, 106, 42, 42), Artwork::Symbol::Document},
+    {QRect(36, 268, 44, 42), Artwork::Symbol::Building},
+    {QRect(688, 268, 42, 42), Artwork::Symbol::Envelope},
+    {QRect(38, 430, 44, 42), Artwork::Symbol::Registry},
+    {QRect(942, 424, 24, 24), Artwork::Symbol::Info},
+};
+
+constexpr int kBoxHeight = 24;
+constexpr int kCaptionHeight = 17;
+
+// The number held by lblPosizione; a text that is no record number cannot
+// address a record, so it fails like any other archive access.
+int RecordNumber(const QString &text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < 1)
+        throw ArchiveError(QStringLiteral("Numero di scheda non valido: %1").arg(text));
+    return n;
+}
+
+} // namespace
 
 TfrmProprietari::TfrmProprietari(QWidget *parent)
     : QWidget(parent)
 {
+    setObjectName(QStringLiteral("frmProprietari"));
+    setWindowTitle(QStringLiteral(" Vellora 3.0 - Proprietari e Immobili"));
     resize(1016, 713);
-    lblNome = new QLabel(QStringLiteral("Nome Condominio"), this);
+    setMouseTracking(true);
+    BuildLayout();
+    FormCreate();
 }
 
-QLineEdit *TfrmProprietari::Box(int) const { return nullptr; }
+GradientWidget *TfrmProprietari::background(const char *name, QRect geometry, QColor top, QColor bottom)
+{
+    auto *w = new GradientWidget(panContainer, top, bottom);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(geometry);
+    w->installEventFilter(this);
+    m_background.append(w);
+    return w;
+}
 
-void TfrmProprietari::SvuotaScheda() {}
+PictureButton *TfrmProprietari::command(const char *name, const QString &caption, int x, int width, const char *hint)
+{
+    // Each command sits on a white rectangle 8 pixels wider and taller.
+    const QString base = QString::fromLatin1(name).mid(3); // "cmdSalva" -> "Salva"
+    background(qPrintable(QStringLiteral("bkg") + base), QRect(x - 4, 16, width + 8, 30), Qt::white, Qt::white);
 
-void TfrmProprietari::CaricaScheda(const TScheda &, int) {}
+    auto *b = new PictureButton(panContainer);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, 20, width, 22);
+    b->setPixmap(Artwork::CaptionButton({width, 22}, caption));
+    b->setCaption(caption);
+    b->installEventFilter(this);
+    m_hints.insert(b, S(hint));
+    return b;
+}
+
+PictureButton *TfrmProprietari::sideButton(const char *name, QPoint at, const QPixmap &picture, const char *hint)
+{
+    auto *b = new PictureButton(panContainer);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(QRect(at, picture.size()));
+    b->setPixmap(picture);
+    b->installEventFilter(this);
+    m_hints.insert(b, S(hint));
+    return b;
+}
+
+void TfrmProprietari::BuildLayout()
+{
+    using Artwork::Symbol;
+
+    panContainer = new QWidget(this);
+    panContainer->setObjectName(QStringLiteral("panContainer"));
+    panContainer->resize(994, 692);
+    panContainer->setMouseTracking(true);
+    panContainer->installEventFilter(this);
+    m_background.append(panContainer);
+
+    background("shpContainer", QRect(8, 8, 978, 675), kTop, kBottom);
+
+    // Command bar.
+    cmdNuovo = command("cmdNuovo", QStringLiteral("Nuovo"), 20, 82,
+                       "Prepara la schermata per l'inserimento di una nuova scheda.");
+    cmdApri = command("cmdApri", QStringLiteral("Apri"), 116, 82, "Apri una scheda esistente.");
+    cmdSalva = command("cmdSalva", QStringLiteral("Salva"), 212, 82, "Salva la scheda in archivio.");
+    cmdDuplica = command("cmdDuplica", QStringLiteral("Duplica"), 308, 82,
+                         "Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati correnti.");
+    cmdAllega = command("cmdAllega", QStringLiteral("Allega"), 404, 82, "Allega file alla scheda corrente.");
+    cmdTrova = command("cmdTrova", QStringLiteral("Trova"), 500, 82, "Trova una scheda in archivio.");
+    cmdStampa = command("cmdStampa", QStringLiteral("Stampa"), 596, 82, "Stampa la scheda corrente.");
+    cmdEsporta = command("cmdEsporta", QStringLiteral("Esporta"), 692, 82, "Esporta l'archivio in un file di Excel.");
+    cmdGuida = command("cmdGuida", QStringLiteral("Guida"), 788, 82, "Visualizza la guida in linea.");
+    cmdEsci = command("cmdEsci", QStringLiteral("Esci"), 884, 90, "Esci da questa schermata di lavoro.");
+
+    // Name bar.
+    GradientWidget *bkgNome = background("bkgNome", QRect(22, 58, 950, 32), kNameBar, kNameBar);
+    bkgNome->setBorder(Qt::yellow, 2);
+    lblNome = new QLabel(QStringLiteral("Nome Condominio"), bkgNome);
+    lblNome->setObjectName(QStringLiteral("lblNome"));
+    lblNome->setGeometry(4, 2, 942, 28);
+    lblNome->setAlignment(Qt::AlignCenter);
+    {
+        QFont f(QStringLiteral("Verdana"));
+        f.setStyleHint(QFont::SansSerif);
+        f.setPointSize(14);
+        f.setBold(true);
+        lblNome->setFont(f);
+        QPalette pal = lblNome->palette();
+        pal.setColor(QPalette::WindowText, Qt::yellow);
+        lblNome->setPalette(pal);
+    }
+    lblNome->setMouseTracking(true);
+    lblNome->installEventFilter(this);
+    m_background.append(lblNome);
+
+    // Sections on their light blue-grey area.
+    background("shpSezione01", QRect(16, 92, 962, 544), kSectionArea, kSectionArea);
+    for (int i = 0; i < CampiEditor::SezioniCount; ++i) {
+        const CampiEditor::Sezione &sez = CampiEditor::SezioneAt(i);
+        background(sez.name, sez.rect, Qt::white, Qt::white);
+    }
+    for (int i = 0; i < CampiEditor::SezioniCount; ++i) {
+        auto *ico = new QLabel(panContainer);
+        ico->setObjectName(QStringLiteral("icoSezione0%1").arg(i + 1));
+        ico->setGeometry(kSectionIcons[i].rect);
+        ico->setPixmap(Artwork::Icon(kSectionIcons[i].rect.size(), kSectionIcons[i].symbol));
+    }
+
+    // The 45 boxes, each with its caption above it, in record order (which
+    // is also the Tab order).
+    QFont captionFont(QStringLiteral("Verdana"));
+    captionFont.setStyleHint(QFont::SansSerif);
+    captionFont.setPixelSize(11);
+    QFont boxFont(QStringLiteral("Verdana"));
+    boxFont.setStyleHint(QFont::SansSerif);
+    boxFont.setPointSize(12);
+    boxFont.setBold(true);
+    for (int i = 0; i < CampiEditor::Count; ++i) {
+        const CampiEditor::Campo &c = CampiEditor::At(i);
+        const QString boxName = QString::fromLatin1(c.box);
+
+        auto *caption = new QLabel(CampiEditor::Caption(i), panContainer);
+        caption->setObjectName(QStringLiteral("lbl") + boxName.mid(3));
+        caption->setFont(captionFont);
+        caption->setGeometry(c.x, c.y - kCaptionHeight - 1, c.width, kCaptionHeight);
+
+        auto *box = new QLineEdit(panContainer);
+        box->setObjectName(boxName);
+        box->setFont(boxFont);
+        box->setGeometry(c.x, c.y, c.width, kBoxHeight);
+        box->setProperty("campo", i);
+        // Moving over a box keeps the hint (only the background empties it).
+        box->setMouseTracking(true);
+        box->installEventFilter(this);
+        PaintBox(box, false);
+        if (c.rule == CampiEditor::TypingRule::Trim || c.rule == CampiEditor::TypingRule::TrimUpper)
+            connect(box, &QLineEdit::textEdited, this, [this, i] { BoxTyping(i); });
+        m_boxes[std::size_t(i)] = box;
+    }
+
+    // Buttons beside three boxes.
+    btnCodFisc = sideButton("btnCodFisc", {636, 172}, Artwork::Icon({24, 24}, Symbol::Check),
+                            "Controlla il codice fiscale.");
+    btnPartitaIva = sideButton("btnPartitaIva", {242, 220}, Artwork::Icon({24, 24}, Symbol::Check),
+                               "Verifica il numero di partita IVA.");
+    btnIban = sideButton("btnIban", {322, 544}, Artwork::Icon({24, 24}, Symbol::Check), "Verifica l'IBAN.");
+    btnEmail = sideButton("btnEmail", {936, 382}, Artwork::Icon({24, 24}, Symbol::Mail),
+                          "Invia una e-mail all'indirizzo indicato.");
+
+    // Delete, at the bottom right of the last section.
+    GradientWidget *sfoElimina = background("sfoElimina", QRect(930, 594, 35, 34), kSectionArea, Qt::white);
+    sfoElimina->setBorder(BoxBorder);
+    cmdElimina = sideButton("cmdElimina", {933, 596}, Artwork::Icon({29, 30}, Symbol::Bin, QColor(0xB0, 0x20, 0x20)),
+                            "Elimina la scheda corrente.");
+
+    // Bottom bar with the hint line.
+    GradientWidget *shpInfo = background("shpInfo", QRect(16, 642, 962, 32), kInfoBar, kInfoBar);
+    panInfo = new QLabel(S("Pronto per archiviare una nuova scheda..."), shpInfo);
+    panInfo->setObjectName(QStringLiteral("panInfo"));
+    panInfo->setGeometry(10, 0, 940, 32);
+    panInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    {
+        QFont f(QStringLiteral("Tahoma"));
+        f.setStyleHint(QFont::SansSerif);
+        f.setPointSize(12);
+        panInfo->setFont(f);
+        QPalette pal = panInfo->palette();
+        pal.setColor(QPalette::WindowText, Qt::white);
+        panInfo->setPalette(pal);
+    }
+
+    connect(cmdNuovo, &PictureButton::clicked, this, &TfrmProprietari::cmdNuovoClick);
+    connect(cmdApri, &PictureButton::clicked, this, &TfrmProprietari::cmdApriClick);
+    connect(cmdSalva, &PictureButton::clicked, this, &TfrmProprietari::cmdSalvaClick);
+    connect(cmdDuplica, &PictureButton::clicked, this, &TfrmProprietari::cmdDuplicaClick);
+    connect(cmdAllega, &PictureButton::clicked, this, &TfrmProprietari::cmdAllegaClick);
+    connect(cmdTrova, &PictureButton::clicked, this, &TfrmProprietari::cmdTrovaClick);
+    connect(cmdStampa, &PictureButton::clicked, this, &TfrmProprietari::cmdStampaClick);
+    connect(cmdEsporta, &PictureButton::clicked, this, &TfrmProprietari::cmdEsportaClick);
+    connect(cmdGuida, &PictureButton::clicked, this, &TfrmProprietari::cmdGuidaClick);
+    connect(cmdEsci, &PictureButton::clicked, this, &TfrmProprietari::cmdEsciClick);
+    connect(cmdElimina, &PictureButton::clicked, this, &TfrmProprietari::cmdEliminaClick);
+    connect(btnCodFisc, &PictureButton::clicked, this, &TfrmProprietari::btnCodFiscClick);
+    connect(btnPartitaIva, &PictureButton::clicked, this, &TfrmProprietari::btnPartitaIvaClick);
+    connect(btnIban, &PictureButton::clicked, this, &TfrmProprietari::btnIbanClick);
+    connect(btnEmail, &PictureButton::clicked, this, &TfrmProprietari::btnEmailClick);
+}
+
+void TfrmProprietari::FormCreate()
+{
+    AppFormats::Install();
+    for (int i = 0; i < CampiEditor::Count; ++i)
+        m_boxes[std::size_t(i)]->setMaxLength(CampiEditor::Limit(i));
+}
+
+QLineEdit *TfrmProprietari::Box(int field) const
+{
+    if (field < 0 || field >= CampiEditor::Count)
+        return nullptr;
+    return m_boxes[std::size_t(field)];
+}
+
+// ---------------------------------------------------------------------------
+// State
+
+void TfrmProprietari::SvuotaScheda()
+{
+    for (QLineEdit *box : m_boxes)
+        box->clear();
+    memVisibile = QString::fromLatin1(kMarkerVisible);
+    lblFile01.clear();
+    lblFile02.clear();
+    lblFile03.clear();
+    lblDesc01.clear();
+    lblDesc02.clear();
+    lblDesc03.clear();
+    lblPosizione.clear();
+    Box(TScheda::Condomino)->setFocus();
+}
+
+void TfrmProprietari::CaricaScheda(const TScheda &scheda, int numero)
+{
+    // setText does not count as typing: a loaded text is shown as stored,
+    // even where it breaks a box's typing rule.
+    for (int i = 0; i < CampiEditor::Count; ++i)
+        m_boxes[std::size_t(i)]->setText(scheda.Get(i));
+    memVisibile = scheda.Get(TScheda::Visibile);
+    lblFile01 = scheda.Get(TScheda::File01);
+    lblFile02 = scheda.Get(TScheda::File02);
+    lblFile03 = scheda.Get(TScheda::File03);
+    lblDesc01 = scheda.Get(TScheda::Desc01);
+    lblDesc02 = scheda.Get(TScheda::Desc02);
+    lblDesc03 = scheda.Get(TScheda::Desc03);
+    lblPosizione = QString::number(numero);
+}
+
+TScheda TfrmProprietari::SchedaFromEditor(const QString &visibile) const
+{
+    TScheda s;
+    for (int i = 0; i < CampiEditor::Count; ++i)
+        s.Set(i, m_boxes[std::size_t(i)]->text());
+    s.Set(TScheda::File01, lblFile01);
+    s.Set(TScheda::File02, lblFile02);
+    s.Set(TScheda::File03, lblFile03);
+    s.Set(TScheda::Desc01, lblDesc01);
+    s.Set(TScheda::Desc02, lblDesc02);
+    s.Set(TScheda::Desc03, lblDesc03);
+    s.Set(TScheda::Visibile, visibile);
+    return s;
+}
+
+int TfrmProprietari::ScriviInArchivio(const TScheda &scheda, int n) const
+{
+    TArchivio archivio; // closes itself on every way out
+    archivio.Apri(TextRules::Trim(lblFile));
+    if (n > 0)
+        archivio.Scrivi(n, scheda);
+    else
+        n = archivio.Aggiungi(scheda);
+    archivio.Chiudi();
+    return n;
+}
+
+void TfrmProprietari::ShowAccessMessage()
+{
+    MessageBox::Show(this, MessageBox::Plain, S(kAccessMessage));
+}
+
+// ---------------------------------------------------------------------------
+// Window events
+
+void TfrmProprietari::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return; // restored from the task bar: not a new showing
+    if (!(windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    FormShow();
+}
+
+void TfrmProprietari::FormShow()
+{
+    try {
+        SvuotaScheda();
+    } catch (...) {
+        // Emptying the boxes has nothing to report to the user.
+    }
+}
 
 void TfrmProprietari::closeEvent(QCloseEvent *event)
 {
+    // The editor lives as long as the program: closing hands over to the
+    // start window, unsaved changes are discarded without a question.
     event->ignore();
     WindowFlow::HandOver(frmAvvio, this);
+}
+
+void TfrmProprietari::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, kTop, kBottom); }
+
+void TfrmProprietari::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    panContainer->move(qMax(0, (width() - panContainer->width()) / 2),
+                       qMax(0, (height() - panContainer->height()) / 2));
+}
+
+void TfrmProprietari::mouseMoveEvent(QMouseEvent *event)
+{
+    FormMouseMove();
+    QWidget::mouseMoveEvent(event);
+}
+
+void TfrmProprietari::FormMouseMove() { panInfo->clear(); }
+
+bool TfrmProprietari::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        const auto hint = m_hints.constFind(watched);
+        if (hint != m_hints.constEnd()) {
+            panInfo->setText(*hint);
+            return true; // the background under a command must not empty it again
+        }
+        if (m_background.contains(watched))
+            FormMouseMove();
+        break;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (auto *box = qobject_cast<QLineEdit *>(watched); box && box->property("campo").isValid())
+            PaintBox(box, event->type() == QEvent::FocusIn);
+        break;
+    case QEvent::KeyPress:
+        if (auto *box = qobject_cast<QLineEdit *>(watched); box && box->property("campo").isValid())
+            return BoxKeyDown(box->property("campo").toInt(), static_cast<QKeyEvent *>(event));
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Field entry behaviours
+
+void TfrmProprietari::PaintBox(QLineEdit *box, bool focused)
+{
+    const QColor fill = focused ? FocusedFill : IdleFill;
+    box->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; border: 1px solid %2; padding: 0 2px; }")
+                           .arg(fill.name(), BoxBorder.name()));
+}
+
+bool TfrmProprietari::BoxKeyDown(int field, QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (CampiEditor::At(field).rule == CampiEditor::TypingRule::DigitsKeyFilter) {
+        switch (CampiEditor::VatKey(event->key(), event->text())) {
+        case CampiEditor::KeyVerdict::MoveNext:
+            break;
+        case CampiEditor::KeyVerdict::Pass:
+            return false;
+        case CampiEditor::KeyVerdict::Discard:
+            return true;
+        }
+    }
+    if (enter) {
+        // The Enter cycle follows the record, not the screen.
+        Box(CampiEditor::Next(field))->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+void TfrmProprietari::BoxTyping(int field)
+{
+    QLineEdit *box = Box(field);
+    const QString typed = box->text();
+    const QString clean = CampiEditor::ApplyTypingRule(CampiEditor::At(field).rule, typed);
+    if (clean == typed)
+        return;
+    // Keep the cursor by the character it stood after, less what the
+    // trimming took away in front of it.
+    int leading = 0;
+    while (leading < typed.size() && typed.at(leading).unicode() <= 32)
+        ++leading;
+    const int cursor = qBound(0, box->cursorPosition() - leading, int(clean.size()));
+    box->setText(clean);
+    box->setCursorPosition(cursor);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void TfrmProprietari::cmdNuovoClick()
+{
+    try {
+        SvuotaScheda();
+    } catch (...) {
+    }
+}
+
+void TfrmProprietari::cmdApriClick()
+{
+    auto *window = new TfrmApriCondomino(this);
+    Modal::Exec(window);
+    delete window;
+}
+
+void TfrmProprietari::cmdSalvaClick()
+{
+    if (TextRules::Trim(Box(TScheda::Condomino)->text()).isEmpty()) {
+        MessageBox::Show(this, MessageBox::Warning,
+                         S("Attenzione: per salvare la scheda è necessario indicare il nome del condomino."));
+        Box(TScheda::Condomino)->setFocus();
+        return;
+    }
+
+    const QString posizione = TextRules::Trim(lblPosizione);
+    const bool esistente = !posizione.isEmpty();
+    try {
+        const TScheda scheda = SchedaFromEditor(memVisibile);
+        const int numero = ScriviInArchivio(scheda, esistente ? RecordNumber(posizione) : 0);
+        // Only a completed save changes the editor's state.
+        if (!esistente)
+            lblPosizione = QString::number(numero);
+    } catch (const std::exception &) {
+        ShowAccessMessage();
+        return;
+    }
+
+    if (esistente)
+        MessageBox::Show(this, MessageBox::Information,
+                         S("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
+    else
+        MessageBox::Show(this, MessageBox::Information, S("La scheda corrente è stata inserita in archivio."));
+}
+
+void TfrmProprietari::cmdDuplicaClick()
+{
+    if (TextRules::Trim(lblPosizione).isEmpty()) {
+        MessageBox::Show(this, MessageBox::Warning,
+                         S("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è "
+                           "stata inserita in archivio."));
+        return;
+    }
+    // The boxes stay as they are; the copy becomes a record of its own with
+    // the next save, which appends it.
+    memVisibile = QString::fromLatin1(kMarkerVisible);
+    lblFile01.clear();
+    lblFile02.clear();
+    lblFile03.clear();
+    lblDesc01.clear();
+    lblDesc02.clear();
+    lblDesc03.clear();
+    lblPosizione.clear();
+    try {
+        Box(TScheda::Condomino)->setFocus();
+        MessageBox::Show(this, MessageBox::Information,
+                         S("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+                           "Al termine premere Salva per inserire la scheda in archivio."));
+    } catch (...) {
+        MessageBox::Show(this, MessageBox::Error, S(kAccessMessage));
+    }
+}
+
+void TfrmProprietari::cmdAllegaClick()
+{
+    auto *window = new TfrmAllegaCartella(this);
+    window->lblMemory = QString::fromLatin1(kCallerMark);
+    window->txtFile01->setText(TextRules::Trim(lblFile01));
+    window->txtDesc01->setText(TextRules::Trim(lblDesc01));
+    window->txtFile02->setText(TextRules::Trim(lblFile02));
+    window->txtDesc02->setText(TextRules::Trim(lblDesc02));
+    window->txtFile03->setText(TextRules::Trim(lblFile03));
+    window->txtDesc03->setText(TextRules::Trim(lblDesc03));
+    Modal::Exec(window);
+    delete window;
+}
+
+void TfrmProprietari::cmdTrovaClick()
+{
+    auto *window = new TfrmTrovaCondomini(this);
+    window->lblMemory = QString::fromLatin1(kCallerMark);
+    Modal::Exec(window);
+    delete window;
+}
+
+void TfrmProprietari::cmdStampaClick()
+{
+    auto *window = new TfrmStampaAnagrafica(this);
+    Modal::Exec(window);
+    delete window;
+}
+
+void TfrmProprietari::cmdEsportaClick()
+{
+    auto *window = new TfrmExpAnagrafica(this);
+    Modal::Exec(window);
+    delete window;
+}
+
+void TfrmProprietari::cmdGuidaClick() { ShowHelpTopic(this, HelpTopic::ProprietariImmobili); }
+
+void TfrmProprietari::cmdEsciClick() { close(); }
+
+// Deleting hides the record: it stays in the file under its number (the
+// editor and the record loader address records by position), marked "NO",
+// which every listing, search and export skips.
+void TfrmProprietari::cmdEliminaClick()
+{
+    const QString posizione = TextRules::Trim(lblPosizione);
+    if (posizione.isEmpty()) {
+        MessageBox::Show(this, MessageBox::Warning,
+                         S("Attenzione: l'eliminazione di una scheda può avvenire soltanto dopo che questa è "
+                           "stata inserita in archivio."));
+        return;
+    }
+    if (!MessageBox::Confirm(this, S("Eliminare la scheda corrente dall'archivio?")))
+        return;
+
+    try {
+        ScriviInArchivio(SchedaFromEditor(QString::fromLatin1(kMarkerHidden)), RecordNumber(posizione));
+    } catch (const std::exception &) {
+        ShowAccessMessage();
+        return;
+    }
+    memVisibile = QString::fromLatin1(kMarkerHidden);
+    MessageBox::Show(this, MessageBox::Information, S("La scheda corrente è stata eliminata dall'archivio."));
+    try {
+        SvuotaScheda();
+    } catch (...) {
+    }
+}
+
+void TfrmProprietari::btnCodFiscClick()
+{
+    const QString t = TextRules::Trim(Box(TScheda::CodFisc)->text());
+    // A tax code made of digits only is a company's: its VAT number.
+    if (CampiEditor::SoloCifre(t)) {
+        auto *window = new TfrmPartitaIva(this);
+        window->txtPartitaIva->setText(t);
+        Modal::Exec(window);
+        delete window;
+        return;
+    }
+    auto *window = new TfrmCodFisc(this);
+    window->txtCodFisc->setText(t);
+    Modal::Exec(window);
+    delete window;
+}
+
+void TfrmProprietari::btnPartitaIvaClick()
+{
+    auto *window = new TfrmPartitaIva(this);
+    window->txtPartitaIva->setText(TextRules::Trim(Box(TScheda::PartitaIva)->text()));
+    Modal::Exec(window);
+    delete window;
+}
+
+void TfrmProprietari::btnIbanClick()
+{
+    auto *window = new TfrmIban(this);
+    window->txtIban->setText(TextRules::Trim(Box(TScheda::Iban)->text()));
+    Modal::Exec(window);
+    delete window;
+}
+
+void TfrmProprietari::btnEmailClick()
+{
+    // No check of the address: with an empty box the link is "mailto:" alone.
+    TMisc::Open(QLatin1Char('"') + QStringLiteral("mailto:") + TextRules::Trim(Box(TScheda::Email)->text()) +
+                QLatin1Char('"'));
 }

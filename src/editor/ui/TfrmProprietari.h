@@ -1,9 +1,16 @@
 #pragma once
 #include "storage/TScheda.h"
 
+#include <QColor>
+#include <QHash>
+#include <QList>
 #include <QWidget>
+#include <array>
 
+class GradientWidget;
+class PictureButton;
 class QLabel;
+class QKeyEvent;
 class QLineEdit;
 
 // The record editor: one record of one condominium's archive at a time.
@@ -30,8 +37,70 @@ public:
     QString lblFile01, lblFile02, lblFile03;
     QString lblDesc01, lblDesc02, lblDesc03;
 
+    // The one-line hint of the bottom bar.
+    QLabel *panInfo = nullptr;
+
+    // Command bar, delete, and the buttons beside three boxes.
+    PictureButton *cmdNuovo = nullptr, *cmdApri = nullptr, *cmdSalva = nullptr, *cmdDuplica = nullptr,
+                  *cmdAllega = nullptr, *cmdTrova = nullptr, *cmdStampa = nullptr, *cmdEsporta = nullptr,
+                  *cmdGuida = nullptr, *cmdEsci = nullptr, *cmdElimina = nullptr;
+    PictureButton *btnCodFisc = nullptr, *btnPartitaIva = nullptr, *btnIban = nullptr, *btnEmail = nullptr;
+
+    QWidget *panContainer = nullptr;
+
+    // Background colours of an edit box.
+    static const QColor IdleFill;    // AliceBlue
+    static const QColor FocusedFill; // Yellow
+    static const QColor BoxBorder;   // SkyBlue
+
+public slots:
+    void cmdNuovoClick();
+    void cmdApriClick();
+    void cmdSalvaClick();
+    void cmdDuplicaClick();
+    void cmdAllegaClick();
+    void cmdTrovaClick();
+    void cmdStampaClick();
+    void cmdEsportaClick();
+    void cmdGuidaClick();
+    void cmdEsciClick();
+    void cmdEliminaClick();
+    void btnCodFiscClick();
+    void btnPartitaIvaClick();
+    void btnIbanClick();
+    void btnEmailClick();
+
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormMouseMove();
+    void BuildLayout();
+    PictureButton *command(const char *name, const QString &caption, int x, int width, const char *hint);
+    PictureButton *sideButton(const char *name, QPoint at, const QPixmap &picture, const char *hint);
+    GradientWidget *background(const char *name, QRect geometry, QColor top, QColor bottom);
+
+    void PaintBox(QLineEdit *box, bool focused);
+    void BoxTyping(int field);
+    bool BoxKeyDown(int field, QKeyEvent *event);
+
+    // Builds the record from the controls, with the given marker.
+    TScheda SchedaFromEditor(const QString &visibile) const;
+    // Writes the record as number n (n > 0) or appends it (n == 0); returns
+    // its number. Throws on any archive failure.
+    int ScriviInArchivio(const TScheda &scheda, int n) const;
+    void ShowAccessMessage();
+
+    std::array<QLineEdit *, TScheda::EditableCount> m_boxes{};
+    QHash<QObject *, QString> m_hints;     // command -> its hint
+    QList<QObject *> m_background;         // widgets whose mouse moves empty the hint
 };
 
 extern TfrmProprietari *frmProprietari;

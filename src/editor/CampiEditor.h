@@ -1,0 +1,64 @@
+#pragma once
+#include "storage/TScheda.h"
+
+#include <QRect>
+#include <QString>
+
+// The record editor's 45 boxes, one per record field 1..45, described once:
+// the window builds its layout from this table, takes each box's input limit
+// from the field's capacity and steps the Enter key by it. Keeping all of it
+// here (no widgets) lets the rules be checked without a window.
+namespace CampiEditor {
+
+// What the editor does with the text the user types into a box.
+enum class TypingRule {
+    None,
+    Trim,          // leading and trailing codes 0..32 removed
+    TrimUpper,     // trimmed, then a..z turned into A..Z
+    DigitsKeyFilter // only digit keys and the editing keys reach the box
+};
+
+struct Campo {
+    TScheda::Field field; // record field (index 0..44)
+    const char *box;      // object name of the edit box, e.g. "txtCondomino"
+    const char *caption;  // the label above the box (UTF-8)
+    int x, y, width;      // position on the window's container panel
+    TypingRule rule;
+};
+
+constexpr int Count = TScheda::EditableCount; // 45
+
+// The box of record field i (0..44), in record order.
+const Campo &At(int field);
+
+// Caption as a QString (the table holds UTF-8).
+QString Caption(int field);
+
+// Input limit of box i: the capacity of its field.
+int Limit(int field);
+
+// The field whose box the Enter key moves to: the next one in record order,
+// and from the last back to the first.
+int Next(int field);
+
+// The box's text after the user has typed in it, by its typing rule.
+QString ApplyTypingRule(TypingRule rule, const QString &text);
+
+// What the VAT-number box does with one key press (virtual key as Qt::Key,
+// plus the character it types, if any).
+enum class KeyVerdict { MoveNext, Pass, Discard };
+KeyVerdict VatKey(int key, const QString &typed);
+
+// Whether t is non-empty and made of the digits 0..9 only (a tax-code box
+// holding such a text is checked as a VAT number).
+bool SoloCifre(const QString &t);
+
+// The six white section panels, opened each by a decorative icon.
+struct Sezione {
+    const char *name; // bkgSezione01 … bkgSezione06
+    QRect rect;
+};
+constexpr int SezioniCount = 6;
+const Sezione &SezioneAt(int i);
+
+} // namespace CampiEditor
