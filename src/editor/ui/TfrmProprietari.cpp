@@ -192,6 +192,7 @@ void TfrmProprietari::BuildLayout()
         ico->setObjectName(QStringLiteral("icoSezione0%1").arg(i + 1));
         ico->setGeometry(kSectionIcons[i].rect);
         ico->setPixmap(Artwork::Icon(kSectionIcons[i].rect.size(), kSectionIcons[i].symbol));
+        ico->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
     // The 45 boxes, each with its caption above it, in record order (which
@@ -211,6 +212,8 @@ void TfrmProprietari::BuildLayout()
         caption->setObjectName(QStringLiteral("lbl") + boxName.mid(3));
         caption->setFont(captionFont);
         caption->setGeometry(c.x, c.y - kCaptionHeight - 1, c.width, kCaptionHeight);
+        // Captions and decorations let the mouse through to the background.
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
 
         auto *box = new QLineEdit(panContainer);
         box->setObjectName(boxName);
@@ -247,6 +250,7 @@ void TfrmProprietari::BuildLayout()
     panInfo->setObjectName(QStringLiteral("panInfo"));
     panInfo->setGeometry(10, 0, 940, 32);
     panInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    panInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
     {
         QFont f(QStringLiteral("Tahoma"));
         f.setStyleHint(QFont::SansSerif);
