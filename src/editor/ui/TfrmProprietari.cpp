@@ -47,8 +47,8 @@ const char *const kMarkerVisible = "OK";
 const char *const kMarkerHidden = "NO";
 const char *const kCallerMark = "proprietari";
 
-// Line feed before carriage return, as the users of the earlier versions
-// have always seen this message.
+// The line breaks are line feed then carriage return, in that order: the
+// text is kept byte for byte as the program has always shown it.
 const char *const kAccessMessage =
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.";
