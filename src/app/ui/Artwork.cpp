@@ -1,6 +1,7 @@
 #include "app/ui/Artwork.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -219,7 +220,12 @@ QPixmap CaptionButton(QSize size, const QString &caption, QColor base)
     const qreal radius = qMin(size.height() / 4.0, 8.0);
     p.drawRoundedRect(QRectF(pm.rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     p.setPen(Qt::white);
-    p.setFont(sansFont(qMin(int(size.height() * 0.5), int(size.width() * 1.4 / qMax<qsizetype>(4, caption.size()))), true));
+    // The largest font up to 40% of the height that fits the width.
+    int pixels = qMax(8, int(size.height() * 0.4));
+    QFont font = sansFont(pixels, true);
+    while (pixels > 6 && QFontMetrics(font).horizontalAdvance(caption) > size.width() - 12)
+        font = sansFont(--pixels, true);
+    p.setFont(font);
     p.drawText(pm.rect(), Qt::AlignCenter, caption);
     return pm;
 }
