@@ -18,7 +18,7 @@ bool VelloraApplication::notify(QObject *receiver, QEvent *event)
     } catch (const ArchiveError &e) {
         MessageBox::ShowError(nullptr, e.message());
     } catch (const std::exception &e) {
-        MessageBox::ShowError(nullptr, QString::fromLocal8Bit(e.what()));
+        MessageBox::ShowError(nullptr, QString::fromUtf8(e.what()));
     } catch (...) {
         MessageBox::ShowError(nullptr, QStringLiteral("Si è verificato un errore imprevisto."));
     }

@@ -1,20 +1,45 @@
 #include "archives/ui/TfrmApriArchivio.h"
 
+#include "app/ProgramFolder.h"
 #include "app/ui/TfrmAvvio.h"
 #include "app/ui/WindowFlow.h"
+#include "editor/ui/TfrmProprietari.h"
+#include "storage/TextRules.h"
 
 #include <QCloseEvent>
+#include <QLabel>
+#include <QListWidget>
 
 TfrmApriArchivio *frmApriArchivio = nullptr;
 
 TfrmApriArchivio::TfrmApriArchivio(QWidget *parent)
-    : QWidget(parent)
+    : ArchiveChooser(QStringLiteral(" Vellora 3.0 - Proprietari e Immobili"),
+                     QStringLiteral("Apertura archivio proprietari e immobili"), parent)
 {
-    resize(1016, 713);
+    setObjectName(QStringLiteral("frmApriArchivio"));
+}
+
+void TfrmApriArchivio::Elenca()
+{
+    lblMemory = QStringLiteral("avvio");
+    ArchiveChooser::Elenca();
+}
+
+void TfrmApriArchivio::ApriScelto()
+{
+    lblMemory = QStringLiteral("password");
+    close();
 }
 
 void TfrmApriArchivio::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    WindowFlow::HandOver(frmAvvio, this);
+    if (lblMemory == QLatin1String("password")) {
+        const QString item = lstFiles->currentItem() ? lstFiles->currentItem()->text() : QString();
+        frmProprietari->lblFile = TextRules::Trim(ProgramFolder() + TextRules::Trim(item));
+        frmProprietari->lblNome->setText(item.chopped(qMin<qsizetype>(4, item.size())));
+        WindowFlow::HandOver(frmProprietari, this);
+    } else {
+        WindowFlow::HandOver(frmAvvio, this);
+    }
 }

@@ -1,13 +1,22 @@
 #pragma once
-#include <QWidget>
+#include "archives/ui/ArchiveChooser.h"
 
-class TfrmApriArchivio : public QWidget
+// The archive chooser for records: Apri opens the chosen archive in the
+// record editor.
+class TfrmApriArchivio : public ArchiveChooser
 {
     Q_OBJECT
 public:
     explicit TfrmApriArchivio(QWidget *parent = nullptr);
 
+    // Where closing leads: "avvio" (start window) or "password" (the record
+    // editor on the chosen archive).
+    QString lblMemory;
+
 protected:
+    void Elenca() override;
+    void ApriScelto() override;
+    HelpTopic Argomento() const override { return HelpTopic::ProprietariImmobili; }
     void closeEvent(QCloseEvent *event) override;
 };
 

@@ -1,16 +1,26 @@
 #include "archives/ui/TfrmApriRegistro.h"
 
+#include "app/ui/Modal.h"
 #include "app/ui/TfrmAvvio.h"
 #include "app/ui/WindowFlow.h"
+#include "output/ui/TfrmExpRegistro.h"
 
 #include <QCloseEvent>
 
 TfrmApriRegistro *frmApriRegistro = nullptr;
 
 TfrmApriRegistro::TfrmApriRegistro(QWidget *parent)
-    : QWidget(parent)
+    : ArchiveChooser(QStringLiteral(" Vellora 3.0 - Esportazione Registro"),
+                     QStringLiteral("Apertura registro condominiale"), parent)
 {
-    resize(1016, 713);
+    setObjectName(QStringLiteral("frmApriRegistro"));
+}
+
+void TfrmApriRegistro::ApriScelto()
+{
+    auto *window = new TfrmExpRegistro(this);
+    Modal::Exec(window);
+    delete window;
 }
 
 void TfrmApriRegistro::closeEvent(QCloseEvent *event)

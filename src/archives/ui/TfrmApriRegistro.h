@@ -1,17 +1,17 @@
 #pragma once
-#include <QWidget>
+#include "archives/ui/ArchiveChooser.h"
 
-class TfrmApriRegistro : public QWidget
+// The archive chooser for the registry: Apri opens a registry export window
+// over the chooser, which reads the chosen archive from lblFile.
+class TfrmApriRegistro : public ArchiveChooser
 {
     Q_OBJECT
 public:
     explicit TfrmApriRegistro(QWidget *parent = nullptr);
 
-    // The program folder while the list is shown; the chosen archive's full
-    // path while an export window is open over the chooser.
-    QString lblFile;
-
 protected:
+    void ApriScelto() override;
+    HelpTopic Argomento() const override { return HelpTopic::EsportazioneRegistro; }
     void closeEvent(QCloseEvent *event) override;
 };
 

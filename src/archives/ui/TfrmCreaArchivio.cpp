@@ -1,16 +1,100 @@
 #include "archives/ui/TfrmCreaArchivio.h"
 
+#include "app/AppSettings.h"
+#include "app/ProgramFolder.h"
+#include "app/ui/Artwork.h"
+#include "app/ui/BoxHighlight.h"
+#include "app/ui/GradientWidget.h"
+#include "app/ui/MessageBox.h"
+#include "app/ui/PictureButton.h"
+#include "app/ui/ShowHelp.h"
 #include "app/ui/TfrmAvvio.h"
 #include "app/ui/WindowFlow.h"
+#include "archives/ArchiveNames.h"
+#include "storage/TextRules.h"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <stdexcept>
 
 TfrmCreaArchivio *frmCreaArchivio = nullptr;
 
 TfrmCreaArchivio::TfrmCreaArchivio(QWidget *parent)
     : QWidget(parent)
 {
+    setObjectName(QStringLiteral("frmCreaArchivio"));
+    setWindowTitle(QStringLiteral(" Vellora 3.0 - Creazione nuovo condominio"));
     resize(1016, 713);
+
+    m_container = new QWidget(this);
+    m_container->resize(760, 420);
+    auto *bkgSfondo01 = new GradientWidget(m_container, Qt::white, QColor(0xFFE3EEF7));
+    bkgSfondo01->setGeometry(0, 0, 760, 420);
+    bkgSfondo01->setBorder(QColor(0xFF87AECF), 2);
+
+    icoIstruzioni = new PictureButton(m_container);
+    icoIstruzioni->setObjectName(QStringLiteral("icoIstruzioni"));
+    icoIstruzioni->setClickable(false);
+    icoIstruzioni->setGeometry(30, 20, 650, 110);
+    icoIstruzioni->setPixmap(Artwork::Banner(
+        {650, 110}, QStringLiteral("Nuovo condominio"),
+        {QStringLiteral("Digitare il nome completo del condominio da archiviare,"),
+         QStringLiteral("usando parole chiave che lo identifichino senza ambiguità,"),
+         QStringLiteral("quindi premere il pulsante Applica e chiudi.")}));
+
+    imgGuida = new PictureButton(m_container);
+    imgGuida->setObjectName(QStringLiteral("imgGuida"));
+    imgGuida->setGeometry(715, 16, 29, 28);
+    imgGuida->setPixmap(Artwork::Icon({29, 28}, Artwork::Symbol::Help));
+
+    auto *caption = new QLabel(QStringLiteral("Nome del condominio:"), m_container);
+    caption->setGeometry(30, 160, 400, 24);
+    QFont captionFont(QStringLiteral("Verdana"));
+    captionFont.setPixelSize(14);
+    caption->setFont(captionFont);
+
+    txtFile = new QLineEdit(m_container);
+    txtFile->setObjectName(QStringLiteral("txtFile"));
+    txtFile->setGeometry(30, 188, 700, 40);
+    QFont boxFont(QStringLiteral("Verdana"));
+    boxFont.setStyleHint(QFont::SansSerif);
+    boxFont.setPointSize(16);
+    boxFont.setBold(true);
+    txtFile->setFont(boxFont);
+    txtFile->installEventFilter(this);
+    BoxHighlight::Install(txtFile);
+
+    btnApplica = new PictureButton(m_container);
+    btnApplica->setObjectName(QStringLiteral("btnApplica"));
+    btnApplica->setGeometry(330, 330, 200, 50);
+    btnApplica->setCaption(QStringLiteral("Applica e chiudi"));
+    btnApplica->setPixmap(Artwork::CaptionButton({200, 50}, btnApplica->caption()));
+    btnAnnulla = new PictureButton(m_container);
+    btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
+    btnAnnulla->setGeometry(545, 330, 185, 50);
+    btnAnnulla->setCaption(QStringLiteral("Annulla"));
+    btnAnnulla->setPixmap(Artwork::CaptionButton({185, 50}, btnAnnulla->caption(), QColor(0x8A, 0x8A, 0x8A)));
+
+    connect(btnApplica, &PictureButton::clicked, this, &TfrmCreaArchivio::btnApplicaClick);
+    connect(btnAnnulla, &PictureButton::clicked, this, &TfrmCreaArchivio::btnAnnullaClick);
+    connect(imgGuida, &PictureButton::clicked, this, &TfrmCreaArchivio::imgGuidaClick);
+
+    // FormCreate
+    AppFormats::Install();
+    txtFile->setMaxLength(250);
+}
+
+void TfrmCreaArchivio::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!(windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() | Qt::WindowMaximized);
+    txtFile->clear();
+    txtFile->setFocus();
 }
 
 void TfrmCreaArchivio::closeEvent(QCloseEvent *event)
@@ -18,3 +102,64 @@ void TfrmCreaArchivio::closeEvent(QCloseEvent *event)
     event->ignore();
     WindowFlow::HandOver(frmAvvio, this);
 }
+
+void TfrmCreaArchivio::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, QColor(0xFF427AA8), Qt::white); }
+
+void TfrmCreaArchivio::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_container->move(qMax(0, (width() - m_container->width()) / 2), qMax(0, (height() - m_container->height()) / 2));
+}
+
+// Swallows the characters that do not belong in a file name. Pasted text is
+// not filtered here; the creation refuses unsafe names.
+bool TfrmCreaArchivio::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtFile && event->type() == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        for (const QChar c : text)
+            if (ArchiveNames::IsFilteredCharacter(c))
+                return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmCreaArchivio::btnApplicaClick()
+{
+    lblFile.clear();
+    const QString name = TextRules::Trim(txtFile->text());
+    if (name.isEmpty()) {
+        MessageBox::ShowWarning(this, QStringLiteral("Attenzione: per creare l'archivio di un nuovo condominio è "
+                                                     "necessario indicarne il nome."));
+        txtFile->setFocus();
+        return;
+    }
+    if (!ArchiveNames::IsSafeName(name)) {
+        MessageBox::ShowWarning(this, QStringLiteral("Attenzione: il nome del condominio non può contenere i "
+                                                     "caratteri / e \\, due punti consecutivi né caratteri di "
+                                                     "controllo.\r\n\r\nInserire un nome diverso."));
+        txtFile->setFocus();
+        return;
+    }
+    lblFile = ProgramFolder() + name + QStringLiteral(".vlr");
+    if (QFileInfo::exists(lblFile)) {
+        MessageBox::ShowWarning(this, QStringLiteral(
+            "Attenzione: il nome del condominio indicato è già stato utilizzato in precedenza.\r\n\r\n"
+            "Inserire un nome diverso oppure, se si desidera aprire l'archivio di un condominio già creato, "
+            "premere il pulsante Proprietari e immobili."));
+        return;
+    }
+    // NewOnly: an archive that appeared meanwhile is never truncated.
+    QFile file(lblFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    file.close();
+    MessageBox::ShowInformation(this, QStringLiteral(
+        "Il file di archivio relativo al nuovo condominio è stato creato con successo.\r\n\r\n"
+        "E' ora possibile visualizzarlo nell'elenco dei condomini esistenti."));
+    close();
+}
+
+void TfrmCreaArchivio::btnAnnullaClick() { close(); }
+
+void TfrmCreaArchivio::imgGuidaClick() { ShowHelpTopic(this, HelpTopic::CreaArchivio); }

@@ -1,0 +1,222 @@
+// The new-archive window: names, the character filter, creation and the
+// unsafe names refused.
+#include "common/TestSupport.h"
+
+#include "app/ui/BoxHighlight.h"
+#include "app/ui/MessageBox.h"
+#include "app/ui/PictureButton.h"
+#include "app/ui/TfrmAvvio.h"
+#include "app/ui/WindowRegistry.h"
+#include "archives/ui/TfrmCreaArchivio.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+const QString kEmpty = QStringLiteral("Attenzione: per creare l'archivio di un nuovo condominio è necessario indicarne il nome.");
+const QString kUsed = QStringLiteral("Attenzione: il nome del condominio indicato è già stato utilizzato in precedenza.\r\n\r\n"
+                                     "Inserire un nome diverso oppure, se si desidera aprire l'archivio di un condominio "
+                                     "già creato, premere il pulsante Proprietari e immobili.");
+const QString kCreated = QStringLiteral("Il file di archivio relativo al nuovo condominio è stato creato con successo.\r\n\r\n"
+                                        "E' ora possibile visualizzarlo nell'elenco dei condomini esistenti.");
+} // namespace
+
+class TestCreaArchivio : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { WindowRegistry::CreateAll(); }
+    void cleanupTestCase() { WindowRegistry::DestroyAll(); }
+    void init();
+    void cleanup();
+
+    void emptyNamesWarn_data();
+    void emptyNamesWarn();
+    void createsTrimmedName();
+    void nameUsedBeforeLeavesFileUntouched();
+    void typedCharacterFilter_data();
+    void typedCharacterFilter();
+    void lengthLimit();
+    void unsafePastedNamesRefused_data();
+    void unsafePastedNamesRefused();
+    void refusedByFileSystemThrowsForErrorBox();
+    void reopeningShowsEmptyFocusedBox();
+    void annullaReturnsToStart();
+    void highlightFollowsFocus();
+
+private:
+    TestEnvironment *m_env = nullptr;
+};
+
+void TestCreaArchivio::init()
+{
+    m_env = new TestEnvironment;
+    frmAvvio->show();
+    frmAvvio->imgCondominio->click();
+    QVERIFY(frmCreaArchivio->isVisible());
+}
+
+void TestCreaArchivio::cleanup()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->hide();
+    delete m_env;
+}
+
+void TestCreaArchivio::emptyNamesWarn_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << "   ";
+    QTest::newRow("tab and blanks") << " \t ";
+}
+
+void TestCreaArchivio::emptyNamesWarn()
+{
+    QFETCH(QString, name);
+    frmCreaArchivio->txtFile->setText(name);
+    frmCreaArchivio->btnApplica->click();
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageBox::Warning);
+    QCOMPARE(shown[0].text, kEmpty);
+    QCOMPARE(frmCreaArchivio->lblFile, QString());
+    QCOMPARE(QDir(m_env->folder()).entryList(QDir::Files), QStringList());
+    QVERIFY(frmCreaArchivio->isVisible());
+}
+
+void TestCreaArchivio::createsTrimmedName()
+{
+    frmCreaArchivio->txtFile->setText(QStringLiteral("  Condominio Via Roma 12  "));
+    frmCreaArchivio->btnApplica->click();
+    const QString path = m_env->path("Condominio Via Roma 12.vlr");
+    QVERIFY(QFileInfo::exists(path));
+    QCOMPARE(QFileInfo(path).size(), 0);
+    QCOMPARE(frmCreaArchivio->lblFile, path);
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageBox::Information);
+    QCOMPARE(shown[0].text, kCreated);
+    QVERIFY(!frmCreaArchivio->isVisible());
+    QVERIFY(frmAvvio->isVisible());
+}
+
+void TestCreaArchivio::nameUsedBeforeLeavesFileUntouched()
+{
+    const QString path = m_env->path("Esistente.vlr");
+    WriteArchive(path, {MakeScheda({{"Condomino", "Rossi"}})});
+    frmCreaArchivio->txtFile->setText(QStringLiteral("Esistente"));
+    frmCreaArchivio->btnApplica->click();
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageBox::Warning);
+    QCOMPARE(shown[0].text, kUsed);
+    QCOMPARE(QFileInfo(path).size(), 4877);
+    QVERIFY(frmCreaArchivio->isVisible());
+    QCOMPARE(frmCreaArchivio->txtFile->text(), QStringLiteral("Esistente"));
+}
+
+void TestCreaArchivio::typedCharacterFilter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    for (const QChar c : QString::fromUtf8("\"*/:<>?\\°ÇÑçñ"))
+        QTest::newRow(qPrintable(QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))))
+            << QStringLiteral("a") + c + QStringLiteral("b") << "ab";
+    QTest::newRow("vertical line passes") << "a|b" << "a|b";
+    QTest::newRow("accents pass") << QString::fromUtf8("Città è") << QString::fromUtf8("Città è");
+}
+
+void TestCreaArchivio::typedCharacterFilter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    frmCreaArchivio->txtFile->setFocus();
+    // Each character arrives as a key press carrying its text.
+    for (const QChar c : typed) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(frmCreaArchivio->txtFile, &press);
+    }
+    QCOMPARE(frmCreaArchivio->txtFile->text(), shown);
+}
+
+void TestCreaArchivio::lengthLimit()
+{
+    frmCreaArchivio->txtFile->setFocus();
+    QTest::keyClicks(frmCreaArchivio->txtFile, QString(251, 'x'));
+    QCOMPARE(frmCreaArchivio->txtFile->text().size(), 250);
+}
+
+void TestCreaArchivio::unsafePastedNamesRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("slash") << "../fuori";
+    QTest::newRow("absolute") << "/tmp/evil";
+    QTest::newRow("backslash") << "..\\..\\evil";
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("inner slash") << "Via Roma 1/A";
+    QTest::newRow("control char") << QStringLiteral("Via\x01Roma");
+    QTest::newRow("line feed") << QStringLiteral("Via\nRoma");
+}
+
+void TestCreaArchivio::unsafePastedNamesRefused()
+{
+    QFETCH(QString, name);
+    QTemporaryDir outside;
+    frmCreaArchivio->txtFile->setText(name); // as pasted: no key filter
+    frmCreaArchivio->btnApplica->click();
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageBox::Warning);
+    QVERIFY(shown[0].text.startsWith(QStringLiteral("Attenzione: il nome del condominio non può contenere")));
+    QCOMPARE(QDir(m_env->folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QVERIFY(!QFileInfo::exists(QDir(m_env->folder()).absoluteFilePath("../fuori.vlr")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/evil.vlr")));
+    QVERIFY(frmCreaArchivio->isVisible());
+}
+
+void TestCreaArchivio::refusedByFileSystemThrowsForErrorBox()
+{
+    // A name too long for the file system: the error reaches the
+    // application-wide error box; no success message, window stays.
+    frmCreaArchivio->txtFile->setText(QString(250, QChar(0x00E8)));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, frmCreaArchivio->btnApplicaClick());
+    QCOMPARE(MessageBox::TakeShown().size(), 0);
+    QVERIFY(frmCreaArchivio->isVisible());
+}
+
+void TestCreaArchivio::reopeningShowsEmptyFocusedBox()
+{
+    frmCreaArchivio->txtFile->setText(QStringLiteral("Primo"));
+    frmCreaArchivio->btnApplica->click();
+    MessageBox::TakeShown();
+    frmAvvio->btnCondominio->click();
+    QVERIFY(frmCreaArchivio->isVisible());
+    QCOMPARE(frmCreaArchivio->txtFile->text(), QString());
+    QCOMPARE(frmCreaArchivio->focusWidget(), frmCreaArchivio->txtFile);
+}
+
+void TestCreaArchivio::annullaReturnsToStart()
+{
+    frmCreaArchivio->txtFile->setText(QStringLiteral("Mai creato"));
+    frmCreaArchivio->btnAnnulla->click();
+    QVERIFY(frmAvvio->isVisible());
+    QVERIFY(!frmCreaArchivio->isVisible());
+    QCOMPARE(QDir(m_env->folder()).entryList(QDir::Files), QStringList());
+}
+
+void TestCreaArchivio::highlightFollowsFocus()
+{
+    QLineEdit *box = frmCreaArchivio->txtFile;
+    frmCreaArchivio->activateWindow();
+    box->setFocus();
+    QApplication::processEvents();
+    if (!box->hasFocus())
+        QSKIP("no focus on this platform");
+    QCOMPARE(BoxHighlight::Fill(box), BoxHighlight::FocusedFill);
+    box->clearFocus();
+    QCOMPARE(BoxHighlight::Fill(box), BoxHighlight::IdleFill);
+}
+
+QTEST_MAIN(TestCreaArchivio)
+#include "tst_crea_archivio.moc"
