@@ -9,7 +9,10 @@
 
 // Only the narrow-character variant is used: the file is read and written as
 // UTF-8 bytes, and names are compared with SimpleIni's ASCII-only case folding.
+// The Debian header keeps its template bodies behind SI_IMPLEMENTATION; this
+// is the only file that uses it, so the bodies are compiled here.
 #define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
 #include <string>

@@ -74,8 +74,9 @@ void DestroyAll()
 
 void ShowFirst()
 {
-    // The start window opens the program until the login window guards it.
-    frmAvvio->show();
+    // The login window is the main window: nothing else is reachable until
+    // the application password has been typed.
+    frmPassword->show();
 }
 
 QStringList CreationOrder() { return g_order; }

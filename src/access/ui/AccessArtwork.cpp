@@ -1,0 +1,17 @@
+#include "access/ui/AccessArtwork.h"
+
+#include "app/ui/Artwork.h"
+
+#include <QPainter>
+
+QPixmap PadlockLogo(QSize size, const QString &title, const QStringList &lines)
+{
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    const int side = size.height();
+    p.drawPixmap(0, 0, Artwork::Icon(QSize(side, side), Artwork::Symbol::Padlock));
+    const QSize bannerSize(size.width() - side - 8, size.height());
+    p.drawPixmap(side + 8, 0, Artwork::Banner(bannerSize, title, lines));
+    return pm;
+}

@@ -1,0 +1,64 @@
+#pragma once
+#include "access/Crypt.h"
+#include "access/PasswordStore.h"
+#include "access/ui/TfrmCambiaPassword.h"
+#include "access/ui/TfrmPassword.h"
+#include "app/ui/TfrmAvvio.h"
+#include "common/TestSupport.h"
+
+#include <QApplication>
+#include <QtTest>
+
+// The three switched windows the access windows hand over between, created
+// into their global instances for one test, in a fresh program folder. The
+// login window is shown and active, as at start-up.
+struct AccessWindows {
+    TestEnvironment env;
+
+    explicit AccessWindows(bool showLogin = true)
+    {
+        frmPassword = new TfrmPassword;
+        frmAvvio = new TfrmAvvio;
+        frmCambiaPassword = new TfrmCambiaPassword;
+        if (showLogin) {
+            frmPassword->show();
+            activate(frmPassword);
+        }
+    }
+    ~AccessWindows()
+    {
+        delete frmCambiaPassword;
+        delete frmAvvio;
+        delete frmPassword;
+        frmCambiaPassword = nullptr;
+        frmAvvio = nullptr;
+        frmPassword = nullptr;
+    }
+    AccessWindows(const AccessWindows &) = delete;
+    AccessWindows &operator=(const AccessWindows &) = delete;
+
+    // Makes w the active window, so that focus changes reach its boxes.
+    static void activate(QWidget *w)
+    {
+        w->activateWindow();
+        QApplication::setActiveWindow(w);
+    }
+
+    // Types text into w key by key; characters QTest has no key for (accented
+    // letters, symbols) arrive as key events carrying only their text.
+    static void type(QWidget *w, const QString &text)
+    {
+        for (const QChar ch : text) {
+            if (ch.unicode() >= 32 && ch.unicode() < 127)
+                QTest::keyClick(w, char(ch.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+
+    // Stores the password as the change-password window would.
+    static void storePassword(const QString &password)
+    {
+        PasswordStore::Write(CryptEncode(PasswordStore::StoredForm(password)));
+    }
+};
