@@ -1,8 +1,14 @@
 #pragma once
 #include <QDialog>
 
+class PictureButton;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
+// Checks an Italian tax code: its length and its check character. Opened by
+// the record editor with the record's tax code in txtCodFisc; it changes
+// nothing and hands nothing back.
 class TfrmCodFisc : public QDialog
 {
     Q_OBJECT
@@ -10,6 +16,26 @@ public:
     explicit TfrmCodFisc(QWidget *parent = nullptr);
 
     QLineEdit *txtCodFisc;
+    PictureButton *imgLogo;
+    QLabel *lblTitolo;
+    QWidget *shpCodFisc;
+    QPushButton *btnControlla;
+    QPushButton *btnChiudi;
+
+public slots:
+    void FormShow();
+    void txtCodFiscTyping();
+    // True when the key was Enter (handled here).
+    bool txtCodFiscKeyDown(int key);
+    void btnControllaClick();
+    void btnChiudiClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
 };
 
 extern TfrmCodFisc *frmCodFisc;

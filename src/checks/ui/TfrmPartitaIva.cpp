@@ -1,11 +1,81 @@
 #include "checks/ui/TfrmPartitaIva.h"
 
+#include "app/AppSettings.h"
+#include "app/ui/GradientWidget.h"
+#include "checks/CheckVerdict.h"
+#include "checks/ui/CheckWindowParts.h"
+
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 TfrmPartitaIva *frmPartitaIva = nullptr;
 
 TfrmPartitaIva::TfrmPartitaIva(QWidget *parent)
     : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmPartitaIva"));
     txtPartitaIva = new QLineEdit(this);
+    txtPartitaIva->setObjectName(QStringLiteral("txtPartitaIva"));
+    const CheckWindowParts parts = BuildCheckWindow(
+        this, txtPartitaIva, 240, QStringLiteral(" Controllo partita IVA"), QStringLiteral("Partita IVA"),
+        QStringLiteral("Immettere il numero di partita IVA e premere il pulsante di controllo."), Qt::white);
+    imgLogo = parts.imgLogo;
+    lblTitolo = parts.lblTitolo;
+    shpPartitaIva = parts.shpBanda;
+    btnControlla = parts.btnControlla;
+    btnChiudi = parts.btnChiudi;
+
+    txtPartitaIva->installEventFilter(this);
+    connect(btnControlla, &QPushButton::clicked, this, &TfrmPartitaIva::btnControllaClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &TfrmPartitaIva::btnChiudiClick);
+
+    FormCreate();
 }
+
+void TfrmPartitaIva::FormCreate()
+{
+    AppFormats::Install();
+    txtPartitaIva->setMaxLength(11);
+}
+
+void TfrmPartitaIva::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+bool TfrmPartitaIva::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtPartitaIva && event->type() == QEvent::KeyPress
+        && txtPartitaIvaKeyDown(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TfrmPartitaIva::txtPartitaIvaKeyDown(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        btnControlla->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right)
+        return false;
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'))
+        return false;
+    // Everything else (letters, blanks, Tab, Home, End, Up, Down, shortcut
+    // keys) is swallowed: the box does not react to it.
+    return true;
+}
+
+void TfrmPartitaIva::FormShow() { txtPartitaIva->setFocus(Qt::OtherFocusReason); }
+
+void TfrmPartitaIva::btnControllaClick()
+{
+    ReportVerdict(this, txtPartitaIva, VerifyPartitaIva(txtPartitaIva->text()));
+}
+
+void TfrmPartitaIva::btnChiudiClick() { close(); }

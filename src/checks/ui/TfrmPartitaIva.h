@@ -1,8 +1,15 @@
 #pragma once
 #include <QDialog>
 
+class PictureButton;
+class QKeyEvent;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 
+// Checks an Italian VAT number (11 digits, Luhn check digit) and names the
+// VAT office that issued it. Opened by the record editor with the record's
+// VAT number, or with its tax code when that holds digits only.
 class TfrmPartitaIva : public QDialog
 {
     Q_OBJECT
@@ -10,6 +17,28 @@ public:
     explicit TfrmPartitaIva(QWidget *parent = nullptr);
 
     QLineEdit *txtPartitaIva;
+    PictureButton *imgLogo;
+    QLabel *lblTitolo;
+    QWidget *shpPartitaIva;
+    QPushButton *btnControlla;
+    QPushButton *btnChiudi;
+
+public slots:
+    void FormShow();
+    void btnControllaClick();
+    void btnChiudiClick();
+
+public:
+    // The keyboard filter of the box: true when the key event is swallowed
+    // (or, for Enter, handled by moving the focus to Controlla).
+    bool txtPartitaIvaKeyDown(QKeyEvent *event);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void FormCreate();
 };
 
 extern TfrmPartitaIva *frmPartitaIva;

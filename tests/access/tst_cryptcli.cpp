@@ -1,0 +1,74 @@
+// vellora-cli crypt: the program's own scrambler from the command line.
+#include "access/Crypt.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+struct Run {
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(VELLORA_CLI_PATH), args);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
+        return {-1, {}, p.readAllStandardError()};
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+} // namespace
+
+class TestCryptCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void badUsage_data();
+    void badUsage();
+};
+
+void TestCryptCli::roundTrip_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("initial password") << QStringLiteral("VELLORA");
+    QTest::newRow("accented, blank inside") << QStringLiteral("Caffè 1");
+    QTest::newRow("empty") << QString();
+}
+
+void TestCryptCli::roundTrip()
+{
+    QFETCH(QString, plain);
+    const Run enc = cli({QStringLiteral("crypt"), QStringLiteral("encode"), plain});
+    QCOMPARE(enc.exitCode, 0);
+    QCOMPARE(enc.out, CryptEncode(plain).toLatin1() + '\n');
+    // Small hexadecimal letters decode as well.
+    const Run dec = cli({QStringLiteral("crypt"), QStringLiteral("decode"),
+                         QString::fromLatin1(enc.out.trimmed()).toLower()});
+    QCOMPARE(dec.exitCode, 0);
+    QCOMPARE(dec.out, plain.toUtf8() + '\n');
+}
+
+void TestCryptCli::badUsage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no text") << QStringList{"crypt", "encode"};
+    QTest::newRow("unknown way") << QStringList{"crypt", "scramble", "x"};
+    QTest::newRow("bad pair") << QStringList{"crypt", "decode", "0C5G"};
+}
+
+void TestCryptCli::badUsage()
+{
+    QFETCH(QStringList, args);
+    const Run r = cli(args);
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.out, QByteArray());
+    QVERIFY(!r.err.isEmpty());
+}
+
+QTEST_MAIN(TestCryptCli)
+#include "tst_cryptcli.moc"
