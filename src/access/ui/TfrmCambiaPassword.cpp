@@ -55,7 +55,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
     imgLogo->setClickable(false);
     imgLogo->setGeometry(20, 16, 460, 64);
     imgLogo->setPixmap(PadlockLogo(imgLogo->size(), QStringLiteral("Cambia password"),
-                                   {QStringLiteral("Digita la vecchia password, poi due volte la nuova, e premi OK.")}));
+                                   {QStringLiteral("Digita la vecchia password,"),
+                                    QStringLiteral("poi due volte la nuova, e premi OK.")}));
 
     struct Row {
         QLabel *&label;

@@ -60,7 +60,7 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     imgLogo->setGeometry(12, 12, 456, 72);
     imgLogo->setPixmap(PadlockLogo(imgLogo->size(), QStringLiteral("Password"),
                                    {QStringLiteral("L'accesso a Vellora 3.0 è protetto da una password."),
-                                    QStringLiteral("Senza la password non è possibile consultare gli archivi.")}));
+                                    QStringLiteral("Digitala per consultare gli archivi.")}));
 
     lblRigo05 = new QLabel(QStringLiteral("Immetti la password e premi OK."), shpSfondo);
     lblRigo05->setObjectName(QStringLiteral("lblRigo05"));
