@@ -1,6 +1,7 @@
 #include "app/ui/GradientWidget.h"
 
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 
 GradientWidget::GradientWidget(QWidget *parent, QColor top, QColor bottom)
@@ -43,7 +44,8 @@ void GradientWidget::paintEvent(QPaintEvent *)
 void GradientWidget::mouseMoveEvent(QMouseEvent *event)
 {
     emit mouseMoved();
-    QWidget::mouseMoveEvent(event);
+    event->accept(); // the hint of this widget, not of the one under it
+
 }
 
 void PaintVerticalGradient(QWidget *widget, QColor top, QColor bottom)

@@ -63,5 +63,6 @@ void PictureButton::mouseReleaseEvent(QMouseEvent *event)
 void PictureButton::mouseMoveEvent(QMouseEvent *event)
 {
     emit mouseMoved();
-    QWidget::mouseMoveEvent(event);
+    event->accept(); // the hint of this widget, not of the one under it
+
 }

@@ -1,12 +1,16 @@
 #pragma once
-#include <QDialog>
+#include "output/ui/ExportWindow.h"
 
-class TfrmExpAnagrafica : public QDialog
+// The owners-and-properties table of the archive open in the record editor,
+// exported to "Proprietari_e_Immobili.xls".
+class TfrmExpAnagrafica : public ExportWindow
 {
     Q_OBJECT
 public:
     explicit TfrmExpAnagrafica(QWidget *parent = nullptr);
 
+protected:
+    QString ArchivePath() const override;
 };
 
 extern TfrmExpAnagrafica *frmExpAnagrafica;

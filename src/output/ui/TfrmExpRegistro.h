@@ -1,12 +1,18 @@
 #pragma once
-#include <QDialog>
+#include "output/ui/ExportWindow.h"
 
-class TfrmExpRegistro : public QDialog
+// The condominium registry of the archive chosen in the registry chooser,
+// exported to "Vellora.xls".
+class TfrmExpRegistro : public ExportWindow
 {
     Q_OBJECT
 public:
     explicit TfrmExpRegistro(QWidget *parent = nullptr);
 
+protected:
+    QString ArchivePath() const override;
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 };
 
 extern TfrmExpRegistro *frmExpRegistro;

@@ -1,0 +1,166 @@
+#include "output/ExportTables.h"
+
+#include "storage/TArchivio.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+
+namespace ExportTables {
+
+namespace {
+using F = TScheda::Field;
+
+GridColumn col(const char *name, const char *header, int width, bool readOnly, QList<F> fields, int exportWidth,
+               const char *exportLabel = nullptr)
+{
+    const QString h = QString::fromUtf8(header);
+    return {QString::fromLatin1(name), h, width, readOnly, fields,
+            exportLabel ? QString::fromUtf8(exportLabel) : h, exportWidth};
+}
+
+const GridColumn kNumero = {QStringLiteral("colNum"), QStringLiteral("N."), 60, true, {}, QString(), 0};
+} // namespace
+
+const Table &Registro()
+{
+    static const Table table{
+        QStringLiteral("Vellora.xls"), QStringLiteral("Vellora"),
+        {kNumero,
+         col("colCondomino", "Cognome e nome proprietario", 250, true, {F::Condomino}, 280),
+         col("colCodFisc", "Codice fiscale", 200, true, {F::CodFisc}, 250),
+         col("colIndirizzo", "Indirizzo di residenza", 280, true, {F::Indirizzo}, 300),
+         col("colCap", "CAP", 130, false, {F::Cap}, 200),
+         col("colCitta", "Città di residenza", 200, true, {F::Citta}, 250),
+         col("colProv", "Provincia", 140, true, {F::Prov}, 200),
+         col("colTelCasa", "Tel. casa", 180, false, {F::TelCasa}, 200),
+         col("colTelCel", "Tel. cellulare", 180, false, {F::TelCel}, 200),
+         col("colEmail", "E-mail", 250, false, {F::Email}, 250),
+         col("colPec", "PEC", 250, true, {F::Pec}, 250),
+         col("colTitolo", "Titolo di possesso", 200, true, {F::Titolo}, 250),
+         col("colPerc", "Percentuale possesso", 180, true, {F::Perc}, 200),
+         col("colQuota", "Quota millesimale", 180, true, {F::Quota}, 200),
+         col("colCointestatari", "Cointestatari", 300, false, {F::Comproprietari}, 400),
+         col("colViaImmobile", "Indirizzo immobile", 280, false, {F::ViaImmobile}, 350),
+         col("colPiano", "Piano", 180, false, {F::Piano}, 200),
+         col("colScala", "Scala", 180, false, {F::Scala}, 200),
+         col("colInterno", "Interno", 180, false, {F::Interno}, 200),
+         col("colCatasto", "Comune catastale", 200, false, {F::Catasto}, 250),
+         col("colSezione", "Sezione urbana", 180, false, {F::Sezione}, 200),
+         col("colFoglio", "Foglio", 180, false, {F::Foglio}, 200),
+         col("colParticella", "Particella", 180, false, {F::Particella}, 200),
+         col("colSubalterno", "Subalterno", 180, false, {F::Sub}, 200),
+         col("colSuperficie", "Superficie", 180, false, {F::Superficie}, 200),
+         col("colCategoria", "Categoria", 180, false, {F::Categoria}, 200)}};
+    return table;
+}
+
+const Table &Anagrafica()
+{
+    static const Table table{
+        QStringLiteral("Proprietari_e_Immobili.xls"), QStringLiteral("Proprietari e Immobili"),
+        {kNumero,
+         col("colCondomino", "Condomino", 250, true, {F::Condomino}, 280, "Cognome e nome"),
+         col("colCodFisc", "Codice fiscale", 180, true, {F::CodFisc}, 200),
+         col("colDataNasc", "Data di nascita", 140, true, {F::DataNasc}, 200),
+         col("colLuogoNasc", "Luogo di nascita", 200, true, {F::LuogoNasc}, 280),
+         col("colPartitaIva", "Partita IVA", 150, false, {F::PartitaIva}, 200),
+         col("colIndirizzo", "Indirizzo di residenza", 250, true, {F::Indirizzo}, 300),
+         col("colCitta", "Città di residenza", 250, false, {F::Citta, F::Prov}, 280),
+         col("colPec", "PEC", 200, true, {F::Pec}, 250),
+         col("colTelCasa", "Tel. casa", 200, false, {F::TelCasa}, 200),
+         col("colTelCel", "Tel. cellulare", 200, true, {F::TelCel}, 200),
+         col("colEmail", "E-mail", 250, true, {F::Email}, 250),
+         col("colViaImmobile", "Indirizzo immobile", 250, true, {F::ViaImmobile}, 300),
+         col("colTitolo", "Titolo di possesso", 200, true, {F::Titolo}, 250),
+         col("colPerc", "Percentuale possesso", 180, true, {F::Perc}, 200),
+         col("colComproprietari", "Comproprietari", 300, false, {F::Comproprietari}, 400),
+         col("colRata", "Rata condominiale", 180, true, {F::Rata}, 200),
+         col("colQuota", "Quota millesimale", 180, true, {F::Quota}, 200),
+         col("colCatasto", "Comune catastale", 200, true, {F::Catasto}, 250),
+         col("colCategoria", "Categoria", 180, false, {F::Categoria}, 200),
+         col("colClasse", "Classe", 180, false, {F::Classe}, 200),
+         col("colCertificati", "Certificazioni impianti", 300, false, {F::Certificati}, 400),
+         col("colDestinazione", "Destinazione d'uso", 200, false, {F::Destinazione}, 250),
+         col("colPersone", "Persone abitanti nell'immobile", 300, true, {F::Persone}, 400),
+         col("colEnergetica", "Classe energetica", 180, false, {F::Energetica}, 200),
+         col("colNote", "Note", 300, false, {F::Note}, 400)}};
+    return table;
+}
+
+QList<ExcelFile::Column> ExportColumns(const Table &table)
+{
+    QList<ExcelFile::Column> out;
+    for (int i = 1; i < table.columns.size(); ++i)
+        out.append({table.columns[i].exportLabel, table.columns[i].exportWidth, i});
+    return out;
+}
+
+QStringList Row(const Table &table, const TScheda &scheda, int sequence)
+{
+    QStringList row;
+    row.reserve(table.columns.size());
+    row.append(QString::number(sequence));
+    for (int i = 1; i < table.columns.size(); ++i) {
+        const auto &fields = table.columns[i].fields;
+        // Joined fields are not trimmed again: an empty second field leaves
+        // the separating space, which the export removes.
+        QString cell = scheda.Get(fields[0]);
+        for (int f = 1; f < fields.size(); ++f)
+            cell += QLatin1Char(' ') + scheda.Get(fields[f]);
+        row.append(cell);
+    }
+    return row;
+}
+
+void SortByOwner(QList<QStringList> &rows)
+{
+    // The user's locale; a workstation without one (the "C" locale, where Qt
+    // compares code units and ignores the case setting) sorts as in Italy.
+    QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::Italian, QLocale::Italy);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // One sort key per row, then a plain sort of indexes: much faster than
+    // asking the collator for every comparison.
+    struct Keyed {
+        QCollatorSortKey key;
+        qsizetype index;
+    };
+    QList<Keyed> keyed;
+    keyed.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        keyed.append({collator.sortKey(rows[i].value(1)), i});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed &a, const Keyed &b) { return a.key.compare(b.key) < 0; });
+    QList<QStringList> sorted;
+    sorted.reserve(rows.size());
+    for (const Keyed &k : keyed)
+        sorted.append(std::move(rows[k.index]));
+    rows = std::move(sorted);
+}
+
+bool Fill(const Table &table, const QString &archivePath, QList<QStringList> &rows)
+{
+    rows.clear();
+    int sequence = 0;
+    try {
+        TArchivio archivio;
+        archivio.Apri(archivePath);
+        TScheda scheda;
+        int numero = 0;
+        while (archivio.Leggi(scheda, numero)) {
+            if (scheda.IsHidden())
+                continue;
+            rows.append(Row(table, scheda, ++sequence));
+        }
+        archivio.Chiudi();
+    } catch (const ArchiveError &) {
+        return false;
+    }
+    SortByOwner(rows);
+    return true;
+}
+
+} // namespace ExportTables

@@ -1,0 +1,152 @@
+#include "output/ui/ExportWindow.h"
+
+#include "app/ui/Artwork.h"
+#include "app/ui/GradientWidget.h"
+#include "app/ui/PictureButton.h"
+#include "app/ui/ShowHelp.h"
+#include "output/ui/ExportGridModel.h"
+#include "output/ui/TExcelExport.h"
+#include "storage/TextRules.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+
+ExportWindow::ExportWindow(const ExportTables::Table &table, HelpTopic topic, const QString &readyText,
+                           QWidget *parent)
+    : QDialog(parent), m_table(table), m_topic(topic)
+{
+    setMouseTracking(true);
+    panContainer = new QWidget(this);
+    panContainer->setObjectName(QStringLiteral("panContainer"));
+    panContainer->setMouseTracking(true);
+    ClearsStatus(panContainer);
+
+    shpSfondo = new GradientWidget(panContainer, Qt::white, Qt::white);
+    shpSfondo->setObjectName(QStringLiteral("shpSfondo"));
+    connect(shpSfondo, &GradientWidget::mouseMoved, this, [this] { panInfo->clear(); });
+
+    imgLogo = new PictureButton(shpSfondo);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setClickable(false);
+    connect(imgLogo, &PictureButton::mouseMoved, this, [this] { panInfo->clear(); });
+    icoHand = new PictureButton(shpSfondo);
+    icoHand->setClickable(false);
+    connect(icoHand, &PictureButton::mouseMoved, this, [this] { panInfo->clear(); });
+
+    auto button = [this](const char *name, const QString &caption, const QString &hint, QColor color) {
+        auto *b = new PictureButton(shpSfondo);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setCaption(caption);
+        b->setPixmap(Artwork::CaptionButton({110, 34}, caption, color));
+        b->resize(110, 34);
+        connect(b, &PictureButton::mouseMoved, this, [this, hint] { panInfo->setText(hint); });
+        return b;
+    };
+    cmdEsporta = button("cmdEsporta", QStringLiteral("Esporta"),
+                        QStringLiteral("Esporta l'archivio in formato Microsoft Excel."), QColor(0x1D, 0x6F, 0x42));
+    cmdGuida = button("cmdGuida", QStringLiteral("Guida"),
+                      QStringLiteral("Visualizza la pagina della guida sensibile al contesto."), QColor(0x2F, 0x5F, 0x8F));
+    cmdEsci = button("cmdEsci", QStringLiteral("Esci"), QStringLiteral("Esci da questo ambiente di lavoro."),
+                     QColor(0x8A, 0x2A, 0x2A));
+    connect(cmdEsporta, &PictureButton::clicked, this, &ExportWindow::cmdEsportaClick);
+    connect(cmdGuida, &PictureButton::clicked, this, &ExportWindow::cmdGuidaClick);
+    connect(cmdEsci, &PictureButton::clicked, this, &ExportWindow::cmdEsciClick);
+
+    model = new ExportGridModel(table, this);
+    grdRecords = new QTableView(panContainer);
+    grdRecords->setObjectName(QStringLiteral("grdRecords"));
+    grdRecords->setModel(model);
+    grdRecords->setAlternatingRowColors(true);
+    grdRecords->verticalHeader()->hide();
+    grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdRecords->verticalHeader()->setDefaultSectionSize(21);
+    grdRecords->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed);
+    for (int i = 0; i < table.columns.size(); ++i)
+        grdRecords->setColumnWidth(i, table.columns[i].gridWidth);
+    grdRecords->viewport()->setMouseTracking(true);
+    ClearsStatus(grdRecords->viewport());
+
+    shpInfo = new GradientWidget(panContainer);
+    shpInfo->setObjectName(QStringLiteral("shpInfo"));
+    connect(shpInfo, &GradientWidget::mouseMoved, this, [this] { panInfo->clear(); });
+    panInfo = new QLabel(readyText, shpInfo);
+    panInfo->setObjectName(QStringLiteral("panInfo"));
+    QFont infoFont(QStringLiteral("Tahoma"));
+    infoFont.setStyleHint(QFont::SansSerif);
+    infoFont.setPointSize(12);
+    panInfo->setFont(infoFont);
+    panInfo->setStyleSheet(QStringLiteral("color: white;"));
+    panInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void ExportWindow::ClearsStatus(QWidget *widget)
+{
+    widget->setMouseTracking(true);
+    widget->installEventFilter(this);
+}
+
+bool ExportWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove)
+        panInfo->clear();
+    return QDialog::eventFilter(watched, event);
+}
+
+void ExportWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    panInfo->clear();
+    QDialog::mouseMoveEvent(event);
+}
+
+void ExportWindow::LayOut(QSize panel)
+{
+    panContainer->resize(panel);
+    shpSfondo->setGeometry(8, 8, panel.width() - 16, 56);
+    imgLogo->setGeometry(80, 6, 300, 44);
+    imgLogo->setPixmap(Artwork::Banner({300, 44}, QStringLiteral("Vellora 3.0")));
+    const int right = shpSfondo->width() - 12;
+    cmdEsci->move(right - 110, 11);
+    cmdGuida->move(right - 230, 11);
+    cmdEsporta->move(right - 350, 11);
+    icoHand->setGeometry(right - 395, 14, 34, 28);
+    icoHand->setPixmap(Artwork::Icon({34, 28}, Artwork::Symbol::Check, QColor(0x1D, 0x6F, 0x42)));
+    grdRecords->setGeometry(8, 72, panel.width() - 16, panel.height() - 72 - 44);
+    shpInfo->setGeometry(8, panel.height() - 40, panel.width() - 16, 32);
+    panInfo->setGeometry(10, 0, shpInfo->width() - 20, 32);
+}
+
+void ExportWindow::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    panContainer->move(qMax(0, (width() - panContainer->width()) / 2), qMax(0, (height() - panContainer->height()) / 2));
+}
+
+void ExportWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_filled)
+        Riempi();
+}
+
+void ExportWindow::Riempi()
+{
+    m_filled = true;
+    QList<QStringList> rows;
+    ExportTables::Fill(m_table, TextRules::Trim(ArchivePath()), rows); // a failure keeps the rows so far
+    model->SetRows(std::move(rows));
+}
+
+void ExportWindow::cmdEsportaClick()
+{
+    // Taking the focus back from a cell still being edited commits the edit,
+    // so the export sees what the grid shows.
+    grdRecords->setFocus();
+    TExcelExport::Run(this, m_table.fileName, m_table.worksheet, ExportTables::ExportColumns(m_table), model->Rows());
+}
+
+void ExportWindow::cmdEsciClick() { close(); }
+
+void ExportWindow::cmdGuidaClick() { ShowHelpTopic(this, m_topic); }

@@ -1,0 +1,59 @@
+#pragma once
+#include "app/HelpTopics.h"
+#include "output/ExportTables.h"
+
+#include <QDialog>
+
+class ExportGridModel;
+class GradientWidget;
+class PictureButton;
+class QLabel;
+class QTableView;
+
+// What the two export windows share: the grid filled from an archive when
+// the window is shown, the export, help and exit buttons, the status line.
+class ExportWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    QWidget *panContainer;
+    GradientWidget *shpSfondo;
+    GradientWidget *shpInfo;
+    PictureButton *imgLogo;
+    PictureButton *icoHand;
+    PictureButton *cmdEsporta;
+    PictureButton *cmdGuida;
+    PictureButton *cmdEsci;
+    QTableView *grdRecords;
+    ExportGridModel *model;
+    QLabel *panInfo;
+
+    // Fills the grid from the archive (done once, when the window is shown).
+    void Riempi();
+
+public slots:
+    void cmdEsportaClick();
+    void cmdEsciClick();
+    void cmdGuidaClick();
+
+protected:
+    ExportWindow(const ExportTables::Table &table, HelpTopic topic, const QString &readyText, QWidget *parent);
+
+    // The archive the grid shows.
+    virtual QString ArchivePath() const = 0;
+
+    void showEvent(QShowEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Lays the panel's parts out for a panel of this size.
+    void LayOut(QSize panel);
+    // Empties the status line when the mouse moves over this widget.
+    void ClearsStatus(QWidget *widget);
+
+private:
+    const ExportTables::Table &m_table;
+    HelpTopic m_topic;
+    bool m_filled = false;
+};

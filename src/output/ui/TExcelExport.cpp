@@ -1,0 +1,32 @@
+#include "output/ui/TExcelExport.h"
+
+#include "app/ProgramFolder.h"
+#include "app/TMisc.h"
+#include "app/ui/MessageBox.h"
+
+#include <QSaveFile>
+
+void TExcelExport::Run(QWidget *parent, const QString &fileName, const QString &worksheet,
+                       const QList<ExcelFile::Column> &columns, const QList<QStringList> &rows)
+{
+    if (!MessageBox::Confirm(parent, QStringLiteral(
+            "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede "
+            "presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?")))
+        return;
+
+    const QString path = ProgramFolder() + fileName;
+    // The new file replaces the old one only once it is complete: a failed
+    // export leaves the previous file as it was.
+    QSaveFile file(path);
+    const QByteArray bytes = ExcelFile::Build(worksheet, columns, rows);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        file.cancelWriting();
+        MessageBox::ShowPlain(parent, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                                     "Accertarsi che il file di Excel non sia già aperto."));
+        return;
+    }
+
+    if (MessageBox::Confirm(parent, QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\n"
+                                                   "Si vuole aprire il file di Excel?")))
+        TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
+}

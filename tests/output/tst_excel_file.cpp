@@ -1,0 +1,146 @@
+// The spreadsheet export file, byte for byte, and the grids it is made from.
+#include "common/TestSupport.h"
+#include "output/ExcelFile.h"
+#include "output/ExportTables.h"
+
+#include <QtTest>
+
+namespace {
+const QByteArray kHead =
+    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
+    "xmlns=\"http://www.w3.org/TR/REC-html40\"><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+    "charset=windows-1252\"><!--[if gte mso 9]><xml><x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet>"
+    "<x:Name>Prova</x:Name><x:WorksheetOptions><x:Selected/><x:Panes><x:Pane><x:Number>1</x:Number>"
+    "<x:ActiveRow>3</x:ActiveRow></x:Pane></x:Panes><x:ProtectContents>False</x:ProtectContents>"
+    "<x:ProtectObjects>False</x:ProtectObjects><x:ProtectScenarios>False</x:ProtectScenarios>"
+    "</x:WorksheetOptions></x:ExcelWorksheet></x:ExcelWorksheets></x:ExcelWorkbook></xml><![endif]-->"
+    "</head><body><table x:str><tr>";
+const QByteArray kTail = "</table></body></html>";
+
+QByteArray Cell(const QByteArray &text) { return "<td style=\"text-align: left;\">" + text + "</td>"; }
+} // namespace
+
+class TestExcelFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void goldenSmallFile();
+    void cellText_data();
+    void cellText();
+    void registryRowsAndOrder();
+    void ownersTableJoinsTownAndProvince();
+    void emptyOrAllHiddenGivesHeaderOnly();
+    void failureWhileReadingKeepsRowsUnsorted();
+};
+
+void TestExcelFile::goldenSmallFile()
+{
+    const QList<ExcelFile::Column> columns = {{QString::fromUtf8("Città"), 250, 2}, {"CAP", 200, 1}};
+    const QList<QStringList> rows = {{"1", " 00100 ", QString::fromUtf8("Roma & <Lazio>")}, {"2", "   ", ""}};
+    const QByteArray expected = kHead +
+        "<td style=\"text-align: left; font-weight: bold;\" width=250>Citt\xE0</td>"
+        "<td style=\"text-align: left; font-weight: bold;\" width=200>CAP</td></tr>"
+        "<tr>" + Cell("Roma &amp; &lt;Lazio&gt;") + Cell("00100") + "</tr>"
+        "<tr>" + Cell("") + Cell("") + "</tr>" + kTail;
+    const QByteArray got = ExcelFile::Build("Prova", columns, rows);
+    QCOMPARE(got, expected);
+    QVERIFY(!got.contains('\r') && !got.contains('\n'));
+}
+
+void TestExcelFile::cellText_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("inner blanks kept") << "  Via  Roma  " << QByteArray("Via  Roma");
+    QTest::newRow("tab trimmed") << "\tx\t" << QByteArray("x");
+    QTest::newRow("euro") << QString::fromUtf8("€ 5") << QByteArray("\x80 5");
+    QTest::newRow("a grave") << QString::fromUtf8("à") << QByteArray("\xE0");
+    QTest::newRow("unmappable") << QString::fromUtf8("Łódź") << QByteArray("?\xF3" "d?");
+    QTest::newRow("entities") << "a&b<c>d\"e" << QByteArray("a&amp;b&lt;c&gt;d\"e");
+    QTest::newRow("already escaped stays literal") << "&amp;" << QByteArray("&amp;amp;");
+}
+
+void TestExcelFile::cellText()
+{
+    QFETCH(QString, cell);
+    QFETCH(QByteArray, bytes);
+    const QByteArray file = ExcelFile::Build("Prova", {{"X", 1, 0}}, {{cell}});
+    const QByteArray header = "<td style=\"text-align: left; font-weight: bold;\" width=1>X</td></tr>";
+    QCOMPARE(file, kHead + header + "<tr>" + Cell(bytes) + "</tr>" + kTail);
+}
+
+void TestExcelFile::registryRowsAndOrder()
+{
+    TestEnvironment env;
+    const QString path = env.path("R.vlr");
+    WriteArchive(path, {MakeScheda({{"Condomino", "Verdi"}, {"CodFisc", "VRD"}}),
+                        MakeScheda({{"Condomino", "Nascosto"}, {"Visibile", "NO"}}),
+                        MakeScheda({{"Condomino", "bianchi"}, {"Visibile", "no"}}),
+                        MakeScheda({{"Condomino", "Neri"}, {"Sub", "  7  "}})});
+    QList<QStringList> rows;
+    QVERIFY(ExportTables::Fill(ExportTables::Registro(), path, rows));
+    QCOMPARE(rows.size(), 3);
+    // Locale order ignoring case; the sequence number keeps file order.
+    QCOMPARE(rows[0].mid(0, 2), (QStringList{"2", "bianchi"}));
+    QCOMPARE(rows[1].mid(0, 2), (QStringList{"3", "Neri"}));
+    QCOMPARE(rows[2].mid(0, 3), (QStringList{"1", "Verdi", "VRD"}));
+    QCOMPARE(rows[1][23], QStringLiteral("7"));
+    QCOMPARE(rows[0].size(), 26);
+    const auto columns = ExportTables::ExportColumns(ExportTables::Registro());
+    QCOMPARE(columns.size(), 25);
+    QCOMPARE(columns.first().label, QStringLiteral("Cognome e nome proprietario"));
+    QCOMPARE(columns.first().width, 280);
+    QCOMPARE(columns.last().label, QStringLiteral("Categoria"));
+    QCOMPARE(columns[13].label, QStringLiteral("Cointestatari"));
+    QCOMPARE(columns[13].width, 400);
+}
+
+void TestExcelFile::ownersTableJoinsTownAndProvince()
+{
+    TestEnvironment env;
+    const QString path = env.path("P.vlr");
+    WriteArchive(path, {MakeScheda({{"Condomino", "A"}, {"Citta", "Napoli"}, {"Prov", "NA"}}),
+                        MakeScheda({{"Condomino", "B"}, {"Citta", "Roma"}})});
+    QList<QStringList> rows;
+    QVERIFY(ExportTables::Fill(ExportTables::Anagrafica(), path, rows));
+    QCOMPARE(rows[0][7], QStringLiteral("Napoli NA"));
+    QCOMPARE(rows[1][7], QStringLiteral("Roma ")); // the grid keeps the space
+    const auto columns = ExportTables::ExportColumns(ExportTables::Anagrafica());
+    QCOMPARE(columns.first().label, QStringLiteral("Cognome e nome"));
+    QCOMPARE(ExportTables::Anagrafica().columns[1].header, QStringLiteral("Condomino"));
+    const QByteArray file = ExcelFile::Build("x", columns, rows);
+    QVERIFY(file.contains(Cell("Roma"))); // ... and the export removes it
+    QVERIFY(file.contains("width=280>Citt\xE0 di residenza</td>"));
+}
+
+void TestExcelFile::emptyOrAllHiddenGivesHeaderOnly()
+{
+    TestEnvironment env;
+    const QString path = env.path("H.vlr");
+    WriteArchive(path, {MakeScheda({{"Condomino", "X"}, {"Visibile", "NO"}})});
+    QList<QStringList> rows;
+    QVERIFY(ExportTables::Fill(ExportTables::Registro(), path, rows));
+    QVERIFY(rows.isEmpty());
+    const QByteArray file = ExcelFile::Build("Vellora", ExportTables::ExportColumns(ExportTables::Registro()), rows);
+    QVERIFY(file.endsWith("</td></tr></table></body></html>"));
+    QCOMPARE(file.count("<tr>"), 1);
+    QCOMPARE(file.count("<td"), 25);
+}
+
+void TestExcelFile::failureWhileReadingKeepsRowsUnsorted()
+{
+    TestEnvironment env;
+    // A folder where the archive should be: opening fails, nothing is listed.
+    QDir(env.folder()).mkdir("Cartella.vlr");
+    QList<QStringList> rows = {{"stale"}};
+    QVERIFY(!ExportTables::Fill(ExportTables::Registro(), env.path("Cartella.vlr"), rows));
+    QVERIFY(rows.isEmpty());
+    // Sorting moves whole rows.
+    QList<QStringList> sortable = {{"1", "zeta", "z"}, {"2", "Alfa", "a"}, {"3", "ALFA", "b"}};
+    ExportTables::SortByOwner(sortable);
+    QCOMPARE(sortable[0][1].toUpper(), QStringLiteral("ALFA"));
+    QCOMPARE(sortable[2], (QStringList{"1", "zeta", "z"}));
+}
+
+QTEST_GUILESS_MAIN(TestExcelFile)
+#include "tst_excel_file.moc"
