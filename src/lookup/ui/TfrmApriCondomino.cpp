@@ -1,8 +1,110 @@
 #include "lookup/ui/TfrmApriCondomino.h"
 
+#include "app/AppSettings.h"
+#include "app/ui/GradientWidget.h"
+#include "editor/ui/TfrmProprietari.h"
+#include "lookup/ListLine.h"
+#include "lookup/ui/ListPrint.h"
+#include "lookup/ui/LookupLook.h"
+#include "lookup/ui/RecordListPage.h"
+#include "storage/TextRules.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+
 TfrmApriCondomino *frmApriCondomino = nullptr;
+
+namespace {
+const QColor kWheat(0xFFF5DEB3);
+}
 
 TfrmApriCondomino::TfrmApriCondomino(QWidget *parent)
     : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmApriCondomino"));
+    LookupLook::SetUpWindow(this, QStringLiteral(" Apri scheda condomino"));
+
+    panContainer = new RecordListPage(this, QStringLiteral("Apri una scheda esistente"), kWheat);
+    LookupLook::CentrePanel(this, panContainer);
+    imgLogo = panContainer->imgLogo;
+    icoIstruzioni = panContainer->icoIstruzioni;
+    imgLente = panContainer->imgLente;
+    txtTrova = panContainer->txtTrova;
+    btnTrova = panContainer->btnTrova;
+    lstRecords = panContainer->lstRecords;
+    lblRigo03 = panContainer->lblRigo03;
+    btnChiudi = panContainer->btnChiudi;
+    btnStampa = panContainer->btnStampa;
+
+    connect(btnTrova, &QPushButton::clicked, this, &TfrmApriCondomino::btnTrovaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmApriCondomino::btnStampaClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &TfrmApriCondomino::btnChiudiClick);
+    connect(panContainer, &RecordListPage::listDoubleClicked, this, &TfrmApriCondomino::lstRecordsDblClick);
+
+    FormCreate();
 }
+
+void TfrmApriCondomino::FormCreate() { AppFormats::Install(); }
+
+void TfrmApriCondomino::FormShow()
+{
+    panContainer->lastFind.clear();
+    txtTrova->clear();
+    QList<ListLine> lines;
+    // A failure keeps what was read so far, without a message.
+    ReadListLines(frmProprietari ? TextRules::Trim(frmProprietari->lblFile) : QString(), lines);
+    panContainer->Fill(lines);
+    txtTrova->setFocus();
+}
+
+void TfrmApriCondomino::FormClose() { panContainer->Clear(); }
+
+void TfrmApriCondomino::btnTrovaClick() { panContainer->Find(); }
+
+void TfrmApriCondomino::btnStampaClick()
+{
+    const QString title = (frmProprietari && frmProprietari->lblNome)
+                              ? TextRules::Trim(frmProprietari->lblNome->text())
+                              : QString();
+    PrintRecordList(this, panContainer->Lines(), title);
+}
+
+void TfrmApriCondomino::btnChiudiClick() { close(); }
+
+void TfrmApriCondomino::lstRecordsDblClick()
+{
+    panContainer->LoadChosen(true);
+    close();
+}
+
+void TfrmApriCondomino::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    LookupLook::CentreOnScreen(this);
+    FormShow();
+}
+
+void TfrmApriCondomino::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void TfrmApriCondomino::keyPressEvent(QKeyEvent *event)
+{
+    // Escape would end the showing behind the Chiudi button's back.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmApriCondomino::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, LookupLook::Top, LookupLook::Bottom); }

@@ -1,12 +1,49 @@
 #pragma once
 #include <QDialog>
 
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class RecordListPage;
+
+// The record list: every visible record of the editor's archive as a summary
+// line, sorted; find in the list, print it, double click to load a record
+// into the editor. Per use: the editor creates, shows and deletes it.
 class TfrmApriCondomino : public QDialog
 {
     Q_OBJECT
 public:
     explicit TfrmApriCondomino(QWidget *parent = nullptr);
 
+    RecordListPage *panContainer;
+    // The controls of the panel, by their names.
+    QLabel *imgLogo;
+    QLabel *icoIstruzioni;
+    QLabel *imgLente;
+    QLineEdit *txtTrova;
+    QPushButton *btnTrova;
+    QListWidget *lstRecords;
+    QLabel *lblRigo03;
+    QPushButton *btnChiudi;
+    QPushButton *btnStampa;
+
+public slots:
+    void btnTrovaClick();
+    void btnStampaClick();
+    void btnChiudiClick();
+    void lstRecordsDblClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormClose();
 };
 
 extern TfrmApriCondomino *frmApriCondomino;

@@ -1,0 +1,15 @@
+#pragma once
+#include "storage/TScheda.h"
+
+#include <QString>
+
+// Finds the record behind a chosen list line, for loading into the editor.
+//
+// The line carries the number of the record it was built from. That record
+// is read first: when its summary line (trimmed) still equals the chosen line
+// (trimmed), it is the one. Otherwise the file changed since the list was
+// filled, and every record, hidden ones included, is compared in file order;
+// the last match wins. Returns the record's number, or 0 when no record gives
+// that line (scheda is then left as it was). Throws ArchiveError when the
+// archive cannot be opened or read.
+int FindChosenRecord(const QString &path, const QString &chosenLine, int lineRecord, TScheda &scheda);
