@@ -22,7 +22,14 @@ QString FileDialog::GetOpenFileName(QWidget *parent, const QString &title, const
         s.asked.append({title, filter});
         return s.queue.isEmpty() ? QString() : s.queue.takeFirst();
     }
+#ifndef Q_OS_WIN
+    // "*.*" only matches names with a dot outside Windows; show every file.
+    QString shown = filter;
+    shown.replace(QStringLiteral("(*.*)"), QStringLiteral("(*)"));
+    return QFileDialog::getOpenFileName(parent, title, QString(), shown);
+#else
     return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+#endif
 }
 
 void FileDialog::SetTestingMode(bool on) { state().testing = on; }
