@@ -1,0 +1,470 @@
+// The lookup rules without windows: summary line, list order, find in the
+// list, the multi-field search and the record loader.
+#include "common/TestSupport.h"
+#include "lookup/FindInList.h"
+#include "lookup/ListLine.h"
+#include "lookup/RecordLoader.h"
+#include "lookup/SearchFilter.h"
+#include "lookup/SummaryLine.h"
+#include "storage/TArchivio.h"
+#include "storage/TextRules.h"
+
+#include <QtTest>
+#include <cstring>
+
+using Fields = QMap<QString, QString>;
+Q_DECLARE_METATYPE(Fields)
+using FilterMap = QMap<int, QString>; // filter index -> text
+Q_DECLARE_METATYPE(FilterMap)
+
+namespace {
+
+QString U(const char *utf8) { return QString::fromUtf8(utf8); }
+QString Blanks(int n) { return QString(n, QLatin1Char(' ')); }
+
+// Puts bytes into a field as they would lie in a file written by anyone:
+// length byte, then the bytes, untrimmed.
+void SetRaw(TScheda &s, TScheda::Field f, const QByteArray &bytes)
+{
+    char *at = s.Data() + TScheda::Info(f).offset;
+    at[0] = char(quint8(bytes.size()));
+    std::memcpy(at + 1, bytes.constData(), size_t(bytes.size()));
+}
+
+QStringList Texts(const QList<ListLine> &lines)
+{
+    QStringList out;
+    for (const ListLine &l : lines)
+        out.append(l.text);
+    return out;
+}
+
+QList<int> Numbers(const QList<ListLine> &lines)
+{
+    QList<int> out;
+    for (const ListLine &l : lines)
+        out.append(l.record);
+    return out;
+}
+
+SearchFilter::Texts Filters(const FilterMap &given)
+{
+    SearchFilter::Texts f;
+    for (auto it = given.begin(); it != given.end(); ++it)
+        f[std::size_t(it.key())] = it.value();
+    return f;
+}
+
+} // namespace
+
+class TestLookupRules : public QObject
+{
+    Q_OBJECT
+private slots:
+    void summaryLine_data();
+    void summaryLine();
+    void summaryLineColumnsOfRawBytes();
+    void listOrder_data();
+    void listOrder();
+    void listLinesSortedVisibleAndNumbered();
+    void listLinesKeepWhatWasReadOnFailure();
+    void findInList_data();
+    void findInList();
+    void findInEmptyListDoesNothing();
+    void findTwiceWithSameTextWalksAllMatches();
+    void searchThresholdAndScore_data();
+    void searchThresholdAndScore();
+    void searchArchive_data();
+    void searchArchive();
+    void searchUnreadableArchiveFails();
+    void loaderIdenticalLinesOpenTheirOwnRecord();
+    void loaderFallsBackWhenTheFileChanged_data();
+    void loaderFallsBackWhenTheFileChanged();
+};
+
+// ---------------------------------------------------------------------------
+// Summary line
+
+void TestLookupRules::summaryLine_data()
+{
+    QTest::addColumn<Fields>("fields");
+    QTest::addColumn<QString>("expected");
+
+    const QString cf = QStringLiteral("  C.F. ");
+    const QString cel = QStringLiteral("  Cel. ");
+    const QString citta = U("  Città: ");
+    const QString mill = QStringLiteral("  Millesimi: ");
+    const QString rata = U("  Rata: € ");
+
+    QTest::newRow("short values padded")
+        << Fields{{"Condomino", "ROSSI MARIO"}, {"CodFisc", "RSSMRA80A01"}, {"TelCel", "333 1234567"},
+                  {"Citta", "Roma"}, {"Quota", "12,5"}, {"Rata", "150,00"}}
+        << QString("ROSSI MARIO" + Blanks(19) + cf + "RSSMRA80A01" + Blanks(5) + cel + "333 1234567" + Blanks(4) +
+                   citta + "Roma" + Blanks(21) + mill + "12,5" + Blanks(6) + rata + "150,00");
+    QTest::newRow("long values cut, exact widths fill")
+        << Fields{{"Condomino", "BIANCHI GIOVANNI BATTISTA DETTO GIANNI"}, // 38
+                  {"CodFisc", "BNCGNN70B02F205X"},                          // exactly 16
+                  {"TelCel", "+39 333 1234567 890"},                       // 19
+                  {"Citta", "San Giovanni in Persiceto (BO)"},             // 30
+                  {"Quota", "1000,000000"}}                                 // 11
+        << QString("BIANCHI GIOVANNI BATTISTA DETT" + cf + "BNCGNN70B02F205X" + cel + "+39 333 1234567" + citta +
+                   "San Giovanni in Persicet" + "o" + mill + "1000,00000" + rata);
+    QTest::newRow("empty owner is 30 blanks, empty record keeps the layout")
+        << Fields{}
+        << QString(Blanks(30) + cf + Blanks(16) + cel + Blanks(15) + citta + Blanks(25) + mill + Blanks(10) + rata);
+    QTest::newRow("accented letter and euro count one character each")
+        << Fields{{"Condomino", U("NICOLÒ CANTÙ")}, {"Citta", U("Città Sant'Angelo")}, {"Quota", U("€ 12")},
+                  {"Rata", U("€ 1.000")}}
+        << QString(U("NICOLÒ CANTÙ") + Blanks(18) + cf + Blanks(16) + cel + Blanks(15) + citta +
+                   U("Città Sant'Angelo") + Blanks(8) + mill + U("€ 12") + Blanks(6) + rata + U("€ 1.000"));
+    QTest::newRow("instalment neither padded nor cut")
+        << Fields{{"Condomino", "VERDI"}, {"Rata", "12345678901234567890123456789012345678901234567890"}}
+        << QString("VERDI" + Blanks(25) + cf + Blanks(16) + cel + Blanks(15) + citta + Blanks(25) + mill +
+                   Blanks(10) + rata + "12345678901234567890123456789012345678901234567890");
+}
+
+void TestLookupRules::summaryLine()
+{
+    QFETCH(Fields, fields);
+    QFETCH(QString, expected);
+    const QString line = SummaryLine(MakeScheda(fields));
+    QCOMPARE(line, expected);
+    // The instalment always begins at character 143.
+    QCOMPARE(line.indexOf(U("  Rata: € ")), 132);
+    QCOMPARE(line.mid(142), MakeScheda(fields).Get(TScheda::Rata));
+}
+
+void TestLookupRules::summaryLineColumnsOfRawBytes()
+{
+    // A file written elsewhere: blanks and control characters around the
+    // values, accented letters and the euro sign as single Windows-1252 bytes.
+    TScheda s;
+    SetRaw(s, TScheda::Condomino, QByteArray("\t  FERRARI\xC8 ANNA  \x01"));
+    SetRaw(s, TScheda::Citta, QByteArray(" Forl\xEC "));
+    SetRaw(s, TScheda::Quota, QByteArray("\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80")); // 12 euro signs
+    SetRaw(s, TScheda::Rata, QByteArray("   \x80 50   "));
+    const QString line = SummaryLine(s);
+    QCOMPARE(line.left(30), U("FERRARIÈ ANNA") + Blanks(17));
+    QCOMPARE(line.mid(84, 25), U("Forlì") + Blanks(20));
+    QCOMPARE(line.mid(122, 10), QString(10, QChar(0x20AC)));
+    QCOMPARE(line.mid(142), U("€ 50"));
+    QCOMPARE(line.size(), 146);
+}
+
+// ---------------------------------------------------------------------------
+// List order
+
+void TestLookupRules::listOrder_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("sign");
+
+    QTest::newRow("accented capital after Z") << U("ÈRCOLE") << U("ZANCHI") << 1;
+    QTest::newRow("accented small after Z") << U("àlfa") << U("zeta") << 1;
+    QTest::newRow("a-z folded: equal") << U("rossi mario") << U("ROSSI MARIO") << 0;
+    QTest::newRow("folding is to capitals") << U("a") << U("[") << -1; // 'A' 0x41 < '[' 0x5B < 'a' 0x61
+    QTest::newRow("accents not folded") << U("è") << U("È") << 1;
+    QTest::newRow("prefix first") << U("ROSSI") << U("ROSSI MARIO") << -1;
+    QTest::newRow("blank owner before named") << Blanks(30) + "  C.F." << U("ABATE") << -1;
+    QTest::newRow("code units, no locale") << U("Zeta") << U("bar") << 1;
+}
+
+void TestLookupRules::listOrder()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, sign);
+    auto sgn = [](int v) { return (v > 0) - (v < 0); };
+    QCOMPARE(sgn(TextRules::CompareListOrder(a, b)), sign);
+    QCOMPARE(sgn(TextRules::CompareListOrder(b, a)), -sign);
+
+    // SortLines puts them the same way, whatever order they come in.
+    QList<ListLine> lines{{b, 2}, {a, 1}};
+    SortLines(lines);
+    if (sign < 0)
+        QCOMPARE(Numbers(lines), (QList<int>{1, 2}));
+    else if (sign > 0)
+        QCOMPARE(Numbers(lines), (QList<int>{2, 1}));
+}
+
+void TestLookupRules::listLinesSortedVisibleAndNumbered()
+{
+    TestEnvironment env;
+    const QString path = env.path("Condominio.vlr");
+    WriteArchive(path,
+                 {MakeScheda({{"Condomino", "zanchi"}}), MakeScheda({{"Condomino", U("Èrcole")}}),
+                  MakeScheda({{"Condomino", "Nascosto"}, {"Visibile", "NO"}}), MakeScheda({{"Condomino", "ABATE"}}),
+                  MakeScheda({{"Condomino", "minuscolo no"}, {"Visibile", "no"}}),
+                  MakeScheda({{"Condomino", "Vuoto"}, {"Visibile", ""}}), MakeScheda({})},
+                 QByteArray(100, 'x')); // a trailing fragment is no record
+    QList<ListLine> lines;
+    QVERIFY(ReadListLines(path, lines));
+    QStringList owners;
+    for (const QString &t : Texts(lines))
+        owners.append(TextRules::Trim(t.left(30)));
+    QCOMPARE(owners, (QStringList{"", "ABATE", "minuscolo no", "Vuoto", "zanchi", U("Èrcole")}));
+    QCOMPARE(Numbers(lines), (QList<int>{7, 4, 5, 6, 1, 2}));
+}
+
+void TestLookupRules::listLinesKeepWhatWasReadOnFailure()
+{
+    TestEnvironment env;
+    // A missing archive is created empty, as by every reader of the program.
+    QList<ListLine> lines{{"stale", 9}};
+    QVERIFY(ReadListLines(env.path("Nuovo.vlr"), lines));
+    QVERIFY(lines.isEmpty());
+    QVERIFY(QFileInfo::exists(env.path("Nuovo.vlr")));
+
+    const QString path = env.path("Bloccato.vlr");
+    WriteArchive(path, {MakeScheda({{"Condomino", "A"}})});
+    if (!MakeUnwritable(path))
+        QSKIP("no way to make a file unwritable here");
+    QString error;
+    const bool ok = ReadListLines(path, lines, &error);
+    MakeWritable(path);
+    QVERIFY(!ok);
+    QVERIFY(lines.isEmpty());
+    QVERIFY(!error.isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Find in the list
+
+void TestLookupRules::findInList_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("lastFind");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<bool>("found");
+
+    const QStringList three{"ROSSI MARIO", "BIANCHI ANNA", "rossini luca"};
+    QTest::newRow("new find starts from the top") << three << 2 << "rossi" << "" << 0 << true;
+    QTest::newRow("new find, different previous text") << three << 2 << "ross" << "rossi" << 0 << true;
+    QTest::newRow("repeated find moves on") << three << 0 << "rossi" << "rossi" << 2 << true;
+    QTest::newRow("repeated find wraps") << three << 2 << "rossi" << "rossi" << 0 << true;
+    QTest::newRow("capitals are the same find") << three << 0 << "ROSSI" << "rossi" << 2 << true;
+    QTest::newRow("repeated find from a non-matching line") << three << 1 << "rossi" << "rossi" << 2 << true;
+    QTest::newRow("only match stays current") << three << 1 << "bianchi" << "bianchi" << 1 << true;
+    QTest::newRow("only match found by a new find") << three << 2 << "ANNA" << "" << 1 << true;
+    QTest::newRow("no match keeps the current line") << three << 1 << "verdi" << "" << 1 << false;
+    QTest::newRow("empty text never matches") << three << 2 << "" << "" << 2 << false;
+    QTest::newRow("no current line becomes the first") << three << -1 << "" << "rossi" << 0 << false;
+    QTest::newRow("text as typed, trailing blank kept") << three << -1 << "rossi " << "" << 0 << true;
+    QTest::newRow("trailing blank misses the line end") << QStringList{"AAA", "x ROSSI"} << 0 << "rossi " << ""
+                                                        << 0 << false;
+    QTest::newRow("literal column with small letters")
+        << QStringList{"A", U("B  Città: ")} << 0 << U("città") << "" << 1 << true;
+    QTest::newRow("accented capital is not folded")
+        << QStringList{"A", U("B  Città: ")} << 0 << U("CITTÀ") << "" << 0 << false;
+}
+
+void TestLookupRules::findInList()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, current);
+    QFETCH(QString, typed);
+    QFETCH(QString, lastFind);
+    QFETCH(int, expected);
+    QFETCH(bool, found);
+
+    const FindOutcome out = FindInList(lines, current, typed, lastFind);
+    QVERIFY(!out.emptyList);
+    QCOMPARE(out.current, expected);
+    QCOMPARE(out.found, found);
+    // The last find text is the typed text with only A..Z lowered.
+    QString lowered = typed;
+    for (QChar &c : lowered)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    QCOMPARE(lastFind, lowered);
+}
+
+void TestLookupRules::findInEmptyListDoesNothing()
+{
+    QString last = QStringLiteral("prima");
+    const FindOutcome out = FindInList(QStringList{}, -1, QStringLiteral("rossi"), last);
+    QVERIFY(out.emptyList);
+    QVERIFY(!out.found);
+    QCOMPARE(last, QStringLiteral("prima"));
+}
+
+void TestLookupRules::findTwiceWithSameTextWalksAllMatches()
+{
+    const QStringList lines{"A ROSSI", "B", "C rossi", "D", "E Rossi"};
+    QString last;
+    int current = -1;
+    QList<int> visited;
+    for (int i = 0; i < 4; ++i) {
+        current = FindInList(lines, current, QStringLiteral("Rossi"), last).current;
+        visited.append(current);
+    }
+    QCOMPARE(visited, (QList<int>{0, 2, 4, 0}));
+}
+
+// ---------------------------------------------------------------------------
+// Multi-field search
+
+void TestLookupRules::searchThresholdAndScore_data()
+{
+    QTest::addColumn<FilterMap>("filters");
+    QTest::addColumn<int>("threshold");
+    QTest::addColumn<int>("score");
+
+    // The record: Condomino "ROSSI  MARIO" (two blanks), Note "box GARAGE",
+    // Citta "Città", Persone empty.
+    QTest::newRow("all blank") << FilterMap{} << 0 << 0;
+    QTest::newRow("one filter, case of a-z ignored") << FilterMap{{9, "garage"}} << 1 << 1;
+    QTest::newRow("two filters, one misses") << FilterMap{{0, "rossi"}, {9, "cantina"}} << 2 << 1;
+    QTest::newRow("trailing blank kept as typed") << FilterMap{{0, "mario "}} << 1 << 0;
+    QTest::newRow("inner blank run") << FilterMap{{0, "rossi  m"}} << 1 << 1;
+    QTest::newRow("blank-only filter scores, no threshold") << FilterMap{{0, "  "}} << 0 << 1;
+    QTest::newRow("blank-only filter on a field without blanks") << FilterMap{{9, "   "}} << 0 << 0;
+    QTest::newRow("accented capital not folded") << FilterMap{{2, U("CITTÀ")}} << 1 << 0;
+    QTest::newRow("filter on an empty field") << FilterMap{{8, "x"}} << 1 << 0;
+    QTest::newRow("blanks around count threshold once") << FilterMap{{1, " RSS "}, {3, "\t"}} << 1 << 0;
+}
+
+void TestLookupRules::searchThresholdAndScore()
+{
+    QFETCH(FilterMap, filters);
+    QFETCH(int, threshold);
+    QFETCH(int, score);
+    TScheda s = MakeScheda({{"Note", "box GARAGE"}, {"Citta", U("Città")}});
+    SetRaw(s, TScheda::Condomino, QByteArray("ROSSI  MARIO"));
+    const SearchFilter::Texts f = Filters(filters);
+    QCOMPARE(SearchFilter::Threshold(f), threshold);
+    QCOMPARE(SearchFilter::Score(s, f), score);
+    QCOMPARE(SearchFilter::IsResult(s, f, threshold), score >= threshold);
+}
+
+void TestLookupRules::searchArchive_data()
+{
+    QTest::addColumn<FilterMap>("filters");
+    QTest::addColumn<QList<int>>("records"); // in list order
+
+    // Records: 1 ROSSI MARIO / Milano, 2 ROSSI / Roma note GARAGE, 3 BIANCHI /
+    // Milano, 4 hidden ROSSI MARIO / Milano note garage, 5 rossi mario / Roma.
+    QTest::newRow("all blank: every visible record") << FilterMap{} << QList<int>{3, 2, 1, 5};
+    QTest::newRow("one filter") << FilterMap{{9, "garage"}} << QList<int>{2};
+    QTest::newRow("two filters") << FilterMap{{0, "rossi"}, {2, "milano"}} << QList<int>{1};
+    QTest::newRow("trailing blank") << FilterMap{{0, "rossi "}} << QList<int>{1, 5};
+    // Threshold 1: record 1 gets in by the blank in its owner alone.
+    QTest::newRow("blank-only filter with another")
+        << FilterMap{{0, " "}, {2, "roma"}} << QList<int>{2, 1, 5};
+    QTest::newRow("hidden record matching every filter")
+        << FilterMap{{0, "ROSSI MARIO"}, {2, "Milano"}, {9, "garage"}} << QList<int>{};
+    QTest::newRow("nothing found") << FilterMap{{1, "ZZZ"}} << QList<int>{};
+}
+
+void TestLookupRules::searchArchive()
+{
+    QFETCH(FilterMap, filters);
+    QFETCH(QList<int>, records);
+    TestEnvironment env;
+    const QString path = env.path("Condominio.vlr");
+    WriteArchive(path, {MakeScheda({{"Condomino", "ROSSI MARIO"}, {"Citta", "Milano"}}),
+                        MakeScheda({{"Condomino", "ROSSI"}, {"Citta", "Roma"}, {"Note", "posto GARAGE"}}),
+                        MakeScheda({{"Condomino", "BIANCHI"}, {"Citta", "Milano"}}),
+                        MakeScheda({{"Condomino", "ROSSI MARIO"}, {"Citta", "Milano"}, {"Note", "garage"},
+                                    {"Visibile", " NO"}}),
+                        MakeScheda({{"Condomino", "rossi mario"}, {"Citta", "Roma"}})});
+    const SearchFilter::Texts f = Filters(filters);
+    const QList<ListLine> lines = SearchFilter::Search(path, f, SearchFilter::Threshold(f));
+    QCOMPARE(Numbers(lines), records);
+    for (const ListLine &l : lines) {
+        TArchivio a;
+        a.Apri(path);
+        a.Posiziona(l.record);
+        TScheda s;
+        int n = 0;
+        QVERIFY(a.Leggi(s, n));
+        QCOMPARE(l.text, SummaryLine(s));
+    }
+}
+
+void TestLookupRules::searchUnreadableArchiveFails()
+{
+    TestEnvironment env;
+    const QString path = env.path("Bloccato.vlr");
+    WriteArchive(path, {MakeScheda({{"Condomino", "A"}})});
+    if (!MakeUnwritable(path))
+        QSKIP("no way to make a file unwritable here");
+    bool thrown = false;
+    try {
+        SearchFilter::Search(path, {}, 0);
+    } catch (const ArchiveError &) {
+        thrown = true;
+    }
+    MakeWritable(path);
+    QVERIFY(thrown);
+}
+
+// ---------------------------------------------------------------------------
+// Record loader
+
+void TestLookupRules::loaderIdenticalLinesOpenTheirOwnRecord()
+{
+    TestEnvironment env;
+    const QString path = env.path("Condominio.vlr");
+    // One owner with two units and no quota yet: same summary line, different
+    // unit address.
+    const TScheda first = MakeScheda({{"Condomino", "ROSSI MARIO"}, {"ViaImmobile", "Via Roma 1"}});
+    const TScheda second = MakeScheda({{"Condomino", "ROSSI MARIO"}, {"ViaImmobile", "Via Roma 3"}});
+    WriteArchive(path, {first, MakeScheda({{"Condomino", "BIANCHI"}}), second});
+    QList<ListLine> lines;
+    QVERIFY(ReadListLines(path, lines));
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[1].text, lines[2].text);
+
+    QSet<QString> opened;
+    for (int i = 1; i <= 2; ++i) {
+        TScheda got;
+        const int n = FindChosenRecord(path, lines[i].text, lines[i].record, got);
+        QCOMPARE(n, lines[i].record);
+        QCOMPARE(got.Get(TScheda::Condomino), QStringLiteral("ROSSI MARIO"));
+        opened.insert(got.Get(TScheda::ViaImmobile));
+    }
+    QCOMPARE(opened, (QSet<QString>{"Via Roma 1", "Via Roma 3"}));
+}
+
+void TestLookupRules::loaderFallsBackWhenTheFileChanged_data()
+{
+    QTest::addColumn<int>("lineRecord");
+    QTest::addColumn<int>("expected");
+
+    // The archive now: 1 BIANCHI, 2 ROSSI (Via A), 3 VERDI, 4 ROSSI hidden
+    // (Via B). The chosen line is ROSSI's.
+    QTest::newRow("its record now shows another line: last match wins") << 1 << 4;
+    QTest::newRow("its record still matches") << 2 << 2;
+    QTest::newRow("number beyond the archive") << 9 << 4;
+    QTest::newRow("no number") << 0 << 4;
+}
+
+void TestLookupRules::loaderFallsBackWhenTheFileChanged()
+{
+    QFETCH(int, lineRecord);
+    QFETCH(int, expected);
+    TestEnvironment env;
+    const QString path = env.path("Condominio.vlr");
+    const TScheda rossiA = MakeScheda({{"Condomino", "ROSSI"}, {"ViaImmobile", "Via A"}});
+    const TScheda rossiB = MakeScheda({{"Condomino", "ROSSI"}, {"ViaImmobile", "Via B"}, {"Visibile", "NO"}});
+    WriteArchive(path, {MakeScheda({{"Condomino", "BIANCHI"}}), rossiA, MakeScheda({{"Condomino", "VERDI"}}), rossiB});
+
+    // The line as the list showed it, with blanks around it on purpose: the
+    // comparison is between trimmed texts.
+    const QString chosen = QStringLiteral("  ") + SummaryLine(rossiA) + QStringLiteral("  ");
+    TScheda got;
+    QCOMPARE(FindChosenRecord(path, chosen, lineRecord, got), expected);
+    QCOMPARE(got.Get(TScheda::ViaImmobile), expected == 2 ? QStringLiteral("Via A") : QStringLiteral("Via B"));
+
+    // A line that no record gives any more loads nothing.
+    TScheda untouched = MakeScheda({{"Condomino", "PRIMA"}});
+    QCOMPARE(FindChosenRecord(path, SummaryLine(MakeScheda({{"Condomino", "GIALLI"}})), 2, untouched), 0);
+    QCOMPARE(untouched.Get(TScheda::Condomino), QStringLiteral("PRIMA"));
+}
+
+QTEST_MAIN(TestLookupRules)
+#include "tst_lookup_rules.moc"
