@@ -1,0 +1,509 @@
+// The record list window and the search window: filling, finding, the
+// search pages, the Enter chains and highlights, and what a double click
+// loads into the record editor.
+#include "app/ui/GradientWidget.h"
+#include "app/ui/MessageBox.h"
+#include "common/TestSupport.h"
+#include "editor/ui/TfrmProprietari.h"
+#include "lookup/SummaryLine.h"
+#include "lookup/ui/RecordListPage.h"
+#include "lookup/ui/TfrmApriCondomino.h"
+#include "lookup/ui/TfrmTrovaCondomini.h"
+#include "storage/TextRules.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+using FilterMap = QMap<int, QString>; // filter index -> text
+Q_DECLARE_METATYPE(FilterMap)
+
+namespace {
+
+QString U(const char *utf8) { return QString::fromUtf8(utf8); }
+
+const QString kEmptyList = QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce.");
+const QString kAccess = QStringLiteral(
+    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+
+QStringList Owners(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out.append(TextRules::Trim(list->item(i)->text().left(30)));
+    return out;
+}
+
+// A user's double click: the first click of the pair (press and release),
+// then the double-click event itself (all that QTest::mouseDClick sends to a
+// widget).
+void DoubleClickAt(QListWidget *list, QPoint at)
+{
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void DoubleClickRow(QListWidget *list, int row)
+{
+    list->scrollToItem(list->item(row));
+    DoubleClickAt(list, QPoint(40, list->visualItemRect(list->item(row)).center().y()));
+}
+
+// Archive used by most tests (file order):
+// 1 ROSSI MARIO, Via Roma 1   2 BIANCHI ANNA (hidden)   3 verdi luca, note GARAGE
+// 4 ROSSI MARIO, Via Roma 3   5 Èrcole Neri             6 zanchi, Milano
+QList<TScheda> Standard()
+{
+    return {MakeScheda({{"Condomino", "ROSSI MARIO"}, {"ViaImmobile", "Via Roma 1"}, {"Citta", "Milano"}}),
+            MakeScheda({{"Condomino", "BIANCHI ANNA"}, {"Citta", "Milano"}, {"Visibile", "NO"}}),
+            MakeScheda({{"Condomino", "verdi luca"}, {"Note", "box e GARAGE"}, {"Citta", "Roma"}}),
+            MakeScheda({{"Condomino", "ROSSI MARIO"}, {"ViaImmobile", "Via Roma 3"}, {"Citta", "Milano"}}),
+            MakeScheda({{"Condomino", U("Èrcole Neri")}, {"Citta", "Roma"}}),
+            MakeScheda({{"Condomino", "zanchi"}, {"Citta", "Milano"}, {"Visibile", "no"}})};
+}
+
+} // namespace
+
+class TestLookupWindows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void listWindowAsCreated();
+    void listShowsVisibleRecordsSorted();
+    void listOfMissingOrLockedArchive();
+    void findWithTrovaButton();
+    void findOnEmptyListShowsMessage();
+    void enterInFindBoxMovesToTrova();
+    void doubleClickLoadsItsOwnRecord_data();
+    void doubleClickLoadsItsOwnRecord();
+    void doubleClickAfterTheFileChanged();
+    void doubleClickWithoutSelectionLoadsNothing();
+    void chiudiEmptiesTheList();
+
+    void searchWindowAsCreated();
+    void enterChainAndHighlights();
+    void search_data();
+    void search();
+    void searchFailureStaysOnFilterPage();
+    void searchDoubleClickNeedsCallerMark_data();
+    void searchDoubleClickNeedsCallerMark();
+    void searchCloseHidesNoticeAndEmptiesList();
+
+private:
+    QString archive() const { return env->path(QStringLiteral("Condominio Aurora.vlr")); }
+    template <typename W> W *showWindow()
+    {
+        auto *w = new W(ed);
+        w->show();
+        w->activateWindow();
+        if (!QTest::qWaitForWindowActive(w))
+            qWarning("window not active");
+        return w;
+    }
+
+    TestEnvironment *env = nullptr;
+    TfrmProprietari *ed = nullptr;
+};
+
+void TestLookupWindows::init()
+{
+    env = new TestEnvironment;
+    MessageBox::TakeShown();
+    ed = new TfrmProprietari;
+    frmProprietari = ed;
+    ed->lblFile = QStringLiteral("  ") + archive() + QStringLiteral(" "); // read trimmed
+    ed->lblNome->setText(QStringLiteral("Condominio Aurora"));
+}
+
+void TestLookupWindows::cleanup()
+{
+    frmProprietari = nullptr;
+    delete ed; // deletes the windows it owns
+    ed = nullptr;
+    delete env;
+    env = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Record list window
+
+void TestLookupWindows::listWindowAsCreated()
+{
+    WriteArchive(archive(), Standard());
+    std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
+    QCOMPARE(w->windowTitle(), QStringLiteral(" Apri scheda condomino"));
+    QCOMPARE(w->size(), QSize(862, 560));
+    QVERIFY(!(w->windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(w->panContainer->geometry(), QRect(14, 15, 833, 529));
+    QCOMPARE(w->btnTrova->text(), QStringLiteral("Trova"));
+    QCOMPARE(w->btnChiudi->text(), QStringLiteral("Chiudi"));
+    QCOMPARE(w->btnStampa->text(), QStringLiteral("Stampa"));
+    QCOMPARE(w->btnStampa->geometry(), QRect(675, 488, 150, 30));
+    QCOMPARE(w->lblRigo03->text(), QStringLiteral("Fare doppio clic su una voce in elenco per richiamare la scheda"));
+    QCOMPARE(w->lstRecords->geometry(), QRect(16, 176, 801, 273));
+    QCOMPARE(w->btnTrova->cursor().shape(), Qt::PointingHandCursor);
+
+    // Columns line up: a monospaced face, whatever Courier New maps to.
+    QCOMPARE(w->lstRecords->font().family(), QStringLiteral("Courier New"));
+    QVERIFY(QFontInfo(w->lstRecords->font()).fixedPitch());
+    QCOMPARE(w->lstRecords->palette().color(QPalette::Text), QColor(0xFF000000));
+    // Every line is 1600 pixels wide, so the list scrolls sideways.
+    QVERIFY(w->lstRecords->count() > 0);
+    QCOMPARE(w->lstRecords->visualItemRect(w->lstRecords->item(0)).width(), 1600);
+    QCOMPARE(w->lstRecords->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(w->lstRecords->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(w->lstRecords->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(QApplication::focusWidget(), w->txtTrova);
+}
+
+void TestLookupWindows::listShowsVisibleRecordsSorted()
+{
+    WriteArchive(archive(), Standard());
+    std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
+    QCOMPARE(Owners(w->lstRecords), (QStringList{"ROSSI MARIO", "ROSSI MARIO", "verdi luca", "zanchi", U("Èrcole Neri")}));
+    QCOMPARE(w->lstRecords->item(2)->text(), SummaryLine(Standard()[2]));
+    QCOMPARE(w->lstRecords->currentRow(), -1);
+    QVERIFY(w->txtTrova->text().isEmpty());
+    QVERIFY(MessageBox::TakeShown().isEmpty());
+}
+
+void TestLookupWindows::listOfMissingOrLockedArchive()
+{
+    {
+        std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
+        QCOMPARE(w->lstRecords->count(), 0);
+        QVERIFY(QFileInfo::exists(archive())); // created empty by opening
+        QCOMPARE(QFileInfo(archive()).size(), 0);
+    }
+    WriteArchive(archive(), Standard());
+    if (!MakeUnwritable(archive()))
+        QSKIP("no way to make a file unwritable here");
+    std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
+    MakeWritable(archive());
+    // Silently empty, and the window stays open.
+    QCOMPARE(w->lstRecords->count(), 0);
+    QVERIFY(MessageBox::TakeShown().isEmpty());
+    QVERIFY(w->isVisible());
+}
+
+void TestLookupWindows::findWithTrovaButton()
+{
+    WriteArchive(archive(), Standard());
+    std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
+    // Lines: 0 ROSSI, 1 ROSSI, 2 verdi, 3 zanchi, 4 Èrcole.
+    QTest::keyClicks(w->txtTrova, QStringLiteral("Milano"));
+    QList<int> rows;
+    for (int i = 0; i < 4; ++i) {
+        w->btnTrova->click();
+        rows.append(w->lstRecords->currentRow());
+    }
+    QCOMPARE(rows, (QList<int>{0, 1, 3, 0}));
+    QVERIFY(w->lstRecords->currentItem()->isSelected());
+
+    // A new text starts again from the top, even below the current line.
+    w->lstRecords->setCurrentRow(4);
+    w->txtTrova->setText(QStringLiteral("  c.f."));
+    w->btnTrova->click();
+    QCOMPARE(w->lstRecords->currentRow(), 0);
+
+    // Only a..z are folded: "città" finds the column, "CITTÀ" nothing.
+    w->txtTrova->setText(U("CITTÀ"));
+    w->lstRecords->setCurrentRow(3);
+    w->btnTrova->click();
+    QCOMPARE(w->lstRecords->currentRow(), 3);
+    w->txtTrova->setText(U("città"));
+    w->btnTrova->click();
+    QCOMPARE(w->lstRecords->currentRow(), 0);
+    QVERIFY(MessageBox::TakeShown().isEmpty());
+}
+
+void TestLookupWindows::findOnEmptyListShowsMessage()
+{
+    WriteArchive(archive(), {MakeScheda({{"Condomino", "NASCOSTO"}, {"Visibile", "NO"}})});
+    std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
+    QCOMPARE(w->lstRecords->count(), 0);
+    w->txtTrova->setText(QStringLiteral("nascosto"));
+    w->btnTrova->click();
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageBox::Plain);
+    QCOMPARE(shown[0].text, kEmptyList);
+    // The last find text is unchanged, so the same text is still a new find.
+    QVERIFY(w->panContainer->lastFind.isEmpty());
+}
+
+void TestLookupWindows::enterInFindBoxMovesToTrova()
+{
+    WriteArchive(archive(), Standard());
+    std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
+    w->txtTrova->setFocus();
+    QTest::keyClicks(w->txtTrova, QStringLiteral("verdi"));
+    QTest::keyClick(w->txtTrova, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w->btnTrova);
+    QCOMPARE(w->lstRecords->currentRow(), -1); // Enter alone finds nothing
+    // Enter on the focused button presses it.
+    QTest::keyClick(w->btnTrova, Qt::Key_Return);
+    QCOMPARE(w->lstRecords->currentRow(), 2);
+    QVERIFY(w->isVisible());
+}
+
+void TestLookupWindows::doubleClickLoadsItsOwnRecord_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("record");
+    QTest::addColumn<QString>("via");
+
+    // The two ROSSI MARIO lines are identical; each opens its own record.
+    QTest::newRow("first identical line") << 0 << 1 << "Via Roma 1";
+    QTest::newRow("second identical line") << 1 << 4 << "Via Roma 3";
+    QTest::newRow("a line of its own") << 2 << 3 << "";
+}
+
+void TestLookupWindows::doubleClickLoadsItsOwnRecord()
+{
+    QFETCH(int, row);
+    QFETCH(int, record);
+    QFETCH(QString, via);
+    WriteArchive(archive(), Standard());
+    std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
+    DoubleClickRow(w->lstRecords, row);
+    QCOMPARE(ed->lblPosizione, QString::number(record));
+    QCOMPARE(ed->Box(TScheda::ViaImmobile)->text(), via);
+    QCOMPARE(ed->Box(TScheda::Condomino)->text(), Standard()[record - 1].Get(TScheda::Condomino));
+    QVERIFY(!w->isVisible()); // the loader closes the window
+}
+
+void TestLookupWindows::doubleClickAfterTheFileChanged()
+{
+    WriteArchive(archive(), Standard());
+    std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
+    // Meanwhile someone else changed record 1 and wrote the old line's
+    // record at the end: the loader finds it there.
+    QList<TScheda> changed = Standard();
+    const TScheda old = changed[0];
+    changed[0] = MakeScheda({{"Condomino", "ROSSI MARIO"}, {"Citta", "Torino"}});
+    changed.append(MakeScheda({{"Condomino", "ROSSI MARIO"}, {"ViaImmobile", "Via Nuova"}, {"Citta", "Milano"}}));
+    WriteArchive(archive(), changed);
+    QCOMPARE(w->lstRecords->item(0)->text(), SummaryLine(old));
+    DoubleClickRow(w->lstRecords, 0);
+    // Records 4 and 7 now give that line; the last in file order wins.
+    QCOMPARE(ed->lblPosizione, QStringLiteral("7"));
+    QCOMPARE(ed->Box(TScheda::ViaImmobile)->text(), QStringLiteral("Via Nuova"));
+}
+
+void TestLookupWindows::doubleClickWithoutSelectionLoadsNothing()
+{
+    WriteArchive(archive(), Standard());
+    ed->Box(TScheda::Condomino)->setText(QStringLiteral("IN CORSO"));
+    std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
+    QCOMPARE(w->lstRecords->selectedItems().size(), 0);
+    // Below the last line, where no item is.
+    DoubleClickAt(w->lstRecords, QPoint(40, w->lstRecords->viewport()->height() - 5));
+    QVERIFY(!w->isVisible());
+    QCOMPARE(ed->Box(TScheda::Condomino)->text(), QStringLiteral("IN CORSO"));
+    QVERIFY(ed->lblPosizione.isEmpty());
+}
+
+void TestLookupWindows::chiudiEmptiesTheList()
+{
+    WriteArchive(archive(), Standard());
+    std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
+    QVERIFY(w->lstRecords->count() > 0);
+    QTest::keyClick(w.get(), Qt::Key_Escape); // no way out but Chiudi
+    QVERIFY(w->isVisible());
+    w->btnChiudi->click();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->lstRecords->count(), 0);
+    QVERIFY(ed->lblPosizione.isEmpty());
+}
+
+// ---------------------------------------------------------------------------
+// Search window
+
+void TestLookupWindows::searchWindowAsCreated()
+{
+    std::unique_ptr<TfrmTrovaCondomini> w(showWindow<TfrmTrovaCondomini>());
+    QCOMPARE(w->windowTitle(), QStringLiteral(" Trova condomini in archivio"));
+    QCOMPARE(w->size(), QSize(862, 560));
+    QVERIFY(w->panAvvio->isVisible());
+    QVERIFY(!w->panContainer->isVisible());
+    QCOMPARE(w->panAvvio->geometry(), QRect(14, 15, 833, 529));
+    QCOMPARE(w->panContainer->geometry(), QRect(14, 15, 833, 529));
+    QCOMPARE(w->lblConta, QStringLiteral("0"));
+    QCOMPARE(w->lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene 0 schede"));
+    QCOMPARE(w->lblTrovate->geometry(), QRect(168, 494, 497, 22));
+    QCOMPARE(w->lblAttendere->text(), QStringLiteral("Ricerca schede in corso. Attendere..."));
+    QVERIFY(!w->lblAttendere->isVisible());
+    QCOMPARE(w->btnAnnulla->text(), QStringLiteral("Chiudi"));
+    QCOMPARE(w->btnAnnulla->geometry(), QRect(8, 488, 150, 30));
+    QCOMPARE(w->btnCerca->text(), QStringLiteral("Cerca"));
+    QCOMPARE(w->btnCerca->geometry(), QRect(675, 488, 150, 30));
+    QCOMPARE(QApplication::focusWidget(), w->txtCondomino);
+
+    const QStringList captions{"Cognome e nome condomino:", "Codice fiscale:", U("Città di residenza:"),
+                               "Indirizzo immobile:", "Titolo di possesso:", "Comproprietari:",
+                               "Comune catastale:", "Destinazione d'uso:", "Persone abitanti nell'immobile:",
+                               "Note:"};
+    for (int i = 0; i < SearchFilter::Count; ++i) {
+        QLineEdit *box = w->txtFiltri[std::size_t(i)];
+        auto *caption = w->findChild<QLabel *>(QStringLiteral("lbl") + box->objectName().mid(3));
+        QVERIFY2(caption, qPrintable(box->objectName()));
+        QCOMPARE(caption->text(), captions[i]);
+        QCOMPARE(box->size(), QSize(320, 22));
+        QCOMPARE(box->maxLength(), 32767); // no length limit
+        // Odd filters on the left, even ones on the right, row by row.
+        if (i % 2 == 1)
+            QVERIFY(box->x() > w->txtFiltri[std::size_t(i - 1)]->x());
+        if (i >= 2)
+            QVERIFY(box->y() > w->txtFiltri[std::size_t(i - 2)]->y());
+        QCOMPARE(w->effCampo[std::size_t(i)]->geometry(), box->geometry().adjusted(-4, -4, 4, 4));
+    }
+    QCOMPARE(w->txtFiltri[9], w->txtNote);
+}
+
+void TestLookupWindows::enterChainAndHighlights()
+{
+    std::unique_ptr<TfrmTrovaCondomini> w(showWindow<TfrmTrovaCondomini>());
+    QCOMPARE(QApplication::focusWidget(), w->txtCondomino);
+    for (int step = 0; step < SearchFilter::Count; ++step) {
+        const int i = step % SearchFilter::Count;
+        for (int j = 0; j < SearchFilter::Count; ++j)
+            QCOMPARE(w->effCampo[std::size_t(j)]->isVisible(), j == i);
+        QTest::keyClick(w->txtFiltri[std::size_t(i)], Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), w->txtFiltri[std::size_t((i + 1) % SearchFilter::Count)]);
+    }
+    // After txtNote the chain is back at the start, and nothing was searched.
+    QCOMPARE(QApplication::focusWidget(), w->txtCondomino);
+    QVERIFY(w->panAvvio->isVisible());
+    // Tab follows the same order.
+    QTest::keyClick(w->txtCondomino, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->txtCodFisc);
+    QVERIFY(w->effCampo[1]->isVisible());
+    QVERIFY(!w->effCampo[0]->isVisible());
+}
+
+void TestLookupWindows::search_data()
+{
+    QTest::addColumn<FilterMap>("filters");
+    QTest::addColumn<QStringList>("owners");
+    QTest::addColumn<QString>("threshold");
+
+    QTest::newRow("all blank: every visible record")
+        << FilterMap{} << QStringList{"ROSSI MARIO", "ROSSI MARIO", "verdi luca", "zanchi", U("Èrcole Neri")} << "0";
+    QTest::newRow("one filter, case of a-z ignored") << FilterMap{{9, "garage"}} << QStringList{"verdi luca"} << "1";
+    QTest::newRow("two filters")
+        << FilterMap{{0, "i"}, {2, "roma"}} << QStringList{"verdi luca", U("Èrcole Neri")} << "2";
+    QTest::newRow("trailing blank")
+        << FilterMap{{0, "rossi "}} << QStringList{"ROSSI MARIO", "ROSSI MARIO"} << "1";
+    QTest::newRow("blank-only filter")
+        << FilterMap{{3, "   "}} << QStringList{"ROSSI MARIO", "ROSSI MARIO", "verdi luca", "zanchi", U("Èrcole Neri")}
+        << "0";
+    QTest::newRow("hidden record matching every filter")
+        << FilterMap{{0, "BIANCHI ANNA"}, {2, "Milano"}} << QStringList{} << "2";
+}
+
+void TestLookupWindows::search()
+{
+    QFETCH(FilterMap, filters);
+    QFETCH(QStringList, owners);
+    QFETCH(QString, threshold);
+    WriteArchive(archive(), Standard());
+    std::unique_ptr<TfrmTrovaCondomini> w(showWindow<TfrmTrovaCondomini>());
+    for (auto it = filters.begin(); it != filters.end(); ++it)
+        w->txtFiltri[std::size_t(it.key())]->setText(it.value());
+    QTest::mouseClick(w->btnCerca, Qt::LeftButton);
+
+    QCOMPARE(Owners(w->lstRecords), owners);
+    QCOMPARE(w->lblConta, threshold);
+    QCOMPARE(w->lblTrovate->text(), QStringLiteral("Il presente riepilogo contiene %1 schede").arg(owners.size()));
+    QVERIFY(w->panContainer->isVisible());
+    QVERIFY(!w->panAvvio->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w->txtTrova);
+    QVERIFY(MessageBox::TakeShown().isEmpty());
+
+    // The result page finds like the record list, or says it is empty.
+    w->txtTrova->setText(QStringLiteral("i"));
+    w->btnTrova->click();
+    const auto shown = MessageBox::TakeShown();
+    if (owners.isEmpty()) {
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, kEmptyList);
+    } else {
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(w->lstRecords->currentRow(), 0);
+    }
+}
+
+void TestLookupWindows::searchFailureStaysOnFilterPage()
+{
+    WriteArchive(archive(), Standard());
+    if (!MakeUnwritable(archive()))
+        QSKIP("no way to make a file unwritable here");
+    std::unique_ptr<TfrmTrovaCondomini> w(showWindow<TfrmTrovaCondomini>());
+    w->txtNote->setText(QStringLiteral("garage"));
+    QTest::mouseClick(w->btnCerca, Qt::LeftButton);
+    MakeWritable(archive());
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageBox::Plain);
+    QCOMPARE(shown[0].text, kAccess);
+    QVERIFY(w->panAvvio->isVisible());
+    QVERIFY(!w->panContainer->isVisible());
+    QVERIFY(w->lblAttendere->isVisible());
+    QCOMPARE(w->txtNote->text(), QStringLiteral("garage"));
+}
+
+void TestLookupWindows::searchDoubleClickNeedsCallerMark_data()
+{
+    QTest::addColumn<QString>("mark");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("editor's mark") << "proprietari" << true;
+    QTest::newRow("mark with blanks") << " proprietari\t" << true;
+    QTest::newRow("no mark") << "" << false;
+    QTest::newRow("another caller") << "Proprietari" << false;
+}
+
+void TestLookupWindows::searchDoubleClickNeedsCallerMark()
+{
+    QFETCH(QString, mark);
+    QFETCH(bool, loads);
+    WriteArchive(archive(), Standard());
+    auto *raw = new TfrmTrovaCondomini(ed);
+    raw->lblMemory = mark;
+    raw->show();
+    std::unique_ptr<TfrmTrovaCondomini> w(raw);
+    w->txtViaImmobile->setText(QStringLiteral("roma"));
+    w->btnCerca->click();
+    QCOMPARE(w->lstRecords->count(), 2); // the two identical ROSSI MARIO lines
+    DoubleClickRow(w->lstRecords, 1);
+    QVERIFY(!w->isVisible());
+    if (loads) {
+        QCOMPARE(ed->lblPosizione, QStringLiteral("4"));
+        QCOMPARE(ed->Box(TScheda::ViaImmobile)->text(), QStringLiteral("Via Roma 3"));
+    } else {
+        QVERIFY(ed->lblPosizione.isEmpty());
+        QVERIFY(ed->Box(TScheda::ViaImmobile)->text().isEmpty());
+    }
+}
+
+void TestLookupWindows::searchCloseHidesNoticeAndEmptiesList()
+{
+    WriteArchive(archive(), Standard());
+    std::unique_ptr<TfrmTrovaCondomini> w(showWindow<TfrmTrovaCondomini>());
+    w->btnCerca->click();
+    QCOMPARE(w->lstRecords->count(), 5);
+    w->btnChiudi->click();
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->lstRecords->count(), 0);
+    QVERIFY(w->lblAttendere->isHidden());
+}
+
+QTEST_MAIN(TestLookupWindows)
+#include "tst_lookup_windows.moc"
