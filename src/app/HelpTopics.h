@@ -16,4 +16,6 @@ QString Title(HelpTopic topic);
 QStringList Paragraphs(HelpTopic topic);
 // The paragraphs joined with one blank line (CR LF CR LF) between them.
 QString Text(HelpTopic topic);
+// Every topic, in the order of the guide.
+QList<HelpTopic> All();
 }

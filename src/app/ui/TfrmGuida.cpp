@@ -1,5 +1,12 @@
 #include "app/ui/TfrmGuida.h"
 
+#include "app/ProgramFolder.h"
+#include "app/TMisc.h"
+#include "app/ui/Artwork.h"
+#include "app/ui/GradientWidget.h"
+#include "app/ui/LinkLabel.h"
+#include "app/ui/PictureButton.h"
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,16 +16,60 @@ TfrmGuida *frmGuida = nullptr;
 TfrmGuida::TfrmGuida(QWidget *parent)
     : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmGuida"));
     setWindowTitle(QStringLiteral(" Guida all'utilizzo del software"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(670, 572);
-    lblTitolo = new QLabel(QStringLiteral("Argomento della guida."), this);
-    lblTitolo->move(22, 118);
-    txtGuida = new QPlainTextEdit(this);
+
+    auto *panel = new QWidget(this);
+    panel->setGeometry((670 - 642) / 2, (572 - 540) / 2, 642, 540);
+
+    auto *white = new GradientWidget(panel, Qt::white, Qt::white);
+    white->setGeometry(16, 8, 603, 85);
+    imgLogo = new PictureButton(panel);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setClickable(false);
+    imgLogo->setGeometry(24, 16, 587, 69);
+    imgLogo->setPixmap(Artwork::Banner({587, 69}, QStringLiteral("Guida all'utilizzo di Vellora 3.0"),
+                                       {QStringLiteral("Le istruzioni per usare al meglio il programma")}));
+
+    lblTitolo = new QLabel(QStringLiteral("Argomento della guida."), panel);
+    lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
+    QFont titleFont(QStringLiteral("Arial"));
+    titleFont.setStyleHint(QFont::SansSerif);
+    titleFont.setPointSize(16);
+    titleFont.setBold(true);
+    lblTitolo->setFont(titleFont);
+    lblTitolo->setStyleSheet(QStringLiteral("color: #DC143C;")); // crimson
+    lblTitolo->move(8, 104);
+    lblTitolo->adjustSize();
+
+    txtGuida = new QPlainTextEdit(panel);
+    txtGuida->setObjectName(QStringLiteral("txtGuida"));
+    txtGuida->setGeometry(8, 128 + 8, 625, 350);
     txtGuida->setReadOnly(true);
-    txtGuida->setGeometry(22, 142, 625, 350);
-    auto *btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+    txtGuida->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtGuida->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QFont textFont(QStringLiteral("Verdana"));
+    textFont.setStyleHint(QFont::SansSerif);
+    textFont.setPointSize(12);
+    textFont.setBold(true);
+    txtGuida->setFont(textFont);
+
+    imgPDF = new PictureButton(panel);
+    imgPDF->setObjectName(QStringLiteral("imgPDF"));
+    imgPDF->setGeometry(8, 496, 27, 27);
+    imgPDF->setPixmap(Artwork::Icon({27, 27}, Artwork::Symbol::Document));
+    lnkWeb = new LinkLabel(QStringLiteral("Visualizza guida in formato PDF"), panel);
+    lnkWeb->setObjectName(QStringLiteral("lnkWeb"));
+    lnkWeb->move(44, 500);
+    lnkWeb->adjustSize();
+    lnkWeb->AttachIcon(imgPDF);
+    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmGuida::lnkWebClick);
+
+    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), panel);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
-    btnChiudi->setGeometry(486, 504, 161, 38);
+    btnChiudi->setGeometry(472, 490, 161, 38);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
 }
 
@@ -28,3 +79,13 @@ void TfrmGuida::SetTopic(const QString &title, const QString &text)
     lblTitolo->adjustSize();
     txtGuida->setPlainText(text);
 }
+
+QString TfrmGuida::GuidePath() { return QLatin1Char('"') + ProgramFolder() + QStringLiteral("Guida.pdf") + QLatin1Char('"'); }
+
+void TfrmGuida::lnkWebClick()
+{
+    lnkWeb->SetColor(LinkLabel::Normal);
+    TMisc::Open(GuidePath());
+}
+
+void TfrmGuida::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, Qt::white, QColor(0xFFBFD8EF)); }

@@ -1,10 +1,14 @@
 #pragma once
 #include <QDialog>
 
+class LinkLabel;
+class PictureButton;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
-// The help window: one topic's title and paragraphs.
+// The help window: one topic's title and paragraphs, and the link to the
+// user guide in PDF.
 class TfrmGuida : public QDialog
 {
     Q_OBJECT
@@ -13,8 +17,21 @@ public:
 
     void SetTopic(const QString &title, const QString &text);
 
+    PictureButton *imgLogo;
     QLabel *lblTitolo;
     QPlainTextEdit *txtGuida;
+    PictureButton *imgPDF;
+    LinkLabel *lnkWeb;
+    QPushButton *btnChiudi;
+
+    // What the guide link hands to the desktop: the guide's path in quotes.
+    static QString GuidePath();
+
+public slots:
+    void lnkWebClick();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 extern TfrmGuida *frmGuida;

@@ -1,8 +1,77 @@
 #include "app/ui/TfrmSplash.h"
 
+#include "app/AppSettings.h"
+#include "app/TMisc.h"
+#include "app/ui/Artwork.h"
+#include "app/ui/GradientWidget.h"
+#include "app/ui/LinkLabel.h"
+#include "app/ui/PictureButton.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+
 TfrmSplash *frmSplash = nullptr;
 
 TfrmSplash::TfrmSplash(QWidget *parent)
     : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowTitle(QStringLiteral(" Vellora 3.0"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(661, 467);
+
+    auto *panel = new QWidget(this);
+    panel->setGeometry((661 - 642) / 2, (467 - 448) / 2, 642, 448);
+
+    imgLogo = new PictureButton(panel);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setClickable(false);
+    imgLogo->setGeometry(8, 8, 625, 380);
+    {
+        QPixmap pm(625, 380);
+        QPainter p(&pm);
+        QLinearGradient g(0, 0, 625, 380);
+        g.setColorAt(0, QColor(0x1F, 0x3A, 0x5F));
+        g.setColorAt(1, QColor(0x5D, 0x85, 0xA6));
+        p.fillRect(pm.rect(), g);
+        p.drawPixmap(30, 60, Artwork::Icon({200, 200}, Artwork::Symbol::Building, Qt::white));
+        p.drawPixmap(250, 110, Artwork::Banner({350, 140}, QStringLiteral("Vellora 3.0"),
+                                               {QStringLiteral("Anagrafe condominiale"),
+                                                QStringLiteral("per amministratori di condominio")},
+                                               Qt::white));
+        imgLogo->setPixmap(pm);
+    }
+
+    imgWeb = new PictureButton(panel);
+    imgWeb->setObjectName(QStringLiteral("imgWeb"));
+    imgWeb->setGeometry(8, 400, 39, 36);
+    imgWeb->setPixmap(Artwork::Icon({39, 36}, Artwork::Symbol::Globe));
+    lnkWeb = new LinkLabel(AppSettings::WebSite(), panel);
+    lnkWeb->setObjectName(QStringLiteral("lnkWeb"));
+    lnkWeb->move(54, 409);
+    lnkWeb->adjustSize();
+    lnkWeb->AttachIcon(imgWeb);
+    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmSplash::lnkWebClick);
+
+    btnChiudi = new QPushButton(QStringLiteral("Chiudi"), panel);
+    btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
+    btnChiudi->setGeometry(473, 402, 160, 34);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfrmSplash::lnkWebClick()
+{
+    lnkWeb->SetColor(LinkLabel::Normal);
+    TMisc::Open(AppSettings::WebSite());
+}
+
+void TfrmSplash::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, Qt::white, QColor(0xFF352525)); }
+
+void TfrmSplash::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Centred over the window that opened it.
+    if (QWidget *owner = parentWidget())
+        move(owner->window()->frameGeometry().center() - rect().center());
 }
