@@ -1,12 +1,39 @@
 #pragma once
 #include <QDialog>
 
+class GradientWidget;
+class QLabel;
+class QPushButton;
+
+// "Stampa scheda": prints the record shown in the record editor, as its boxes
+// stand (unsaved changes included), as the one-page record form.
 class TfrmStampaAnagrafica : public QDialog
 {
     Q_OBJECT
 public:
     explicit TfrmStampaAnagrafica(QWidget *parent = nullptr);
 
+    GradientWidget *shpSfondo = nullptr;
+    QLabel *imgSpiega01 = nullptr;
+    QLabel *imgStampante = nullptr;
+    GradientWidget *shpSeparatore = nullptr;
+    QLabel *icoSezione = nullptr;
+    QLabel *imgSpiega02 = nullptr;
+    QPushButton *btnAnnulla = nullptr;
+    QPushButton *btnStampa = nullptr;
+
+    // The texts of the editor's 45 boxes, in field order.
+    static QStringList EditorBoxes();
+
+public slots:
+    void btnAnnullaClick();
+    void btnStampaClick();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void FormCreate();
 };
 
 extern TfrmStampaAnagrafica *frmStampaAnagrafica;

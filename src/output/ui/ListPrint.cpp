@@ -1,0 +1,40 @@
+#include "output/ui/ListPrint.h"
+
+#include "app/ui/PrintDialog.h"
+#include "editor/ui/TfrmProprietari.h"
+#include "output/ListReport.h"
+#include "output/ReportPainter.h"
+#include "storage/TextRules.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QPrinter>
+
+namespace ListPrint {
+
+bool PrintList(QWidget *parent, const QString &title, const QStringList &lines)
+{
+    const ReportDocument report = ListReport::Build(title, lines, ListReport::Footer(QDate::currentDate()));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(report.name);
+    // Landscape A4 before the dialog, so that it offers the report's paper.
+    printer.setPageLayout(report.pageLayout);
+    if (!PrintDialog::Exec(printer, parent))
+        return false;
+    ReportPainter::Render(report, printer);
+    return true;
+}
+
+bool PrintRecordList(QWidget *parent, const QStringList &lines)
+{
+    const QString title = frmProprietari && frmProprietari->lblNome ? TextRules::Trim(frmProprietari->lblNome->text())
+                                                                    : QString();
+    return PrintList(parent, title, lines);
+}
+
+bool PrintSearchResults(QWidget *parent, const QStringList &lines)
+{
+    return PrintList(parent, ListReport::SearchTitle(), lines);
+}
+
+} // namespace ListPrint
