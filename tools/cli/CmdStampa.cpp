@@ -2,6 +2,7 @@
 // layout and painter code as the print windows.
 #include "CliCommand.h"
 
+#include "lookup/ListLine.h"
 #include "output/ListReport.h"
 #include "output/RecordFormReport.h"
 #include "output/ReportPainter.h"
@@ -12,41 +13,9 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <algorithm>
 #include <stdexcept>
 
 namespace {
-
-// The summary line of the record list window: five padded columns and the
-// instalment, between fixed captions. Widths count characters.
-QString RecordListLine(const TScheda &s)
-{
-    auto padded = [&](TScheda::Field f, int width) {
-        return (s.Get(f) + QString(width, QLatin1Char(' '))).left(width);
-    };
-    return padded(TScheda::Condomino, 30) + QStringLiteral("  C.F. ") + padded(TScheda::CodFisc, 16)
-         + QStringLiteral("  Cel. ") + padded(TScheda::TelCel, 15) + QStringLiteral("  Città: ")
-         + padded(TScheda::Citta, 25) + QStringLiteral("  Millesimi: ") + padded(TScheda::Quota, 10)
-         + QStringLiteral("  Rata: € ") + s.Get(TScheda::Rata);
-}
-
-// The lines of the record list window, in its order: visible records only,
-// sorted by the list order (a..z folded, code units, prefix first).
-QStringList RecordListLines(const QString &archive)
-{
-    QStringList lines;
-    TArchivio archivio;
-    archivio.Apri(archive);
-    TScheda scheda;
-    int numero = 0;
-    while (archivio.Leggi(scheda, numero))
-        if (!scheda.IsHidden())
-            lines << RecordListLine(scheda);
-    archivio.Chiudi();
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const QString &a, const QString &b) { return TextRules::CompareListOrder(a, b) < 0; });
-    return lines;
-}
 
 // Renders into memory first, so that a failure leaves no file behind.
 int WritePdf(const ReportDocument &report, const QString &path)
@@ -105,12 +74,14 @@ int StampaElenco(const QStringList &args, const Cli::Command &command)
     // Without a title, the condominium name, as the record list window takes
     // it from the editor: the archive's file name without its extension.
     const QString title = TextRules::Trim(args.size() == 3 ? args[2] : QFileInfo(args[0]).completeBaseName());
+    // The lines the record list window shows, built and ordered by its code.
+    QList<ListLine> listLines;
+    QString error;
+    if (!ReadListLines(args[0], listLines, &error))
+        return Cli::Fail(error);
     QStringList lines;
-    try {
-        lines = RecordListLines(args[0]);
-    } catch (const ArchiveError &e) {
-        return Cli::Fail(e.message());
-    }
+    for (const ListLine &line : listLines)
+        lines << line.text;
     return WritePdf(ListReport::Build(title, lines, ListReport::Footer(QDate::currentDate())), args[1]);
 }
 
