@@ -2,24 +2,10 @@
 #include "access/Crypt.h"
 
 #include <QProcess>
+#include "common/TestSupport.h"
+
 #include <QtTest>
 
-namespace {
-struct Run {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELLORA_CLI_PATH), args);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
-        return {-1, {}, p.readAllStandardError()};
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-} // namespace
 
 class TestCryptCli : public QObject
 {
@@ -43,11 +29,11 @@ void TestCryptCli::roundTrip_data()
 void TestCryptCli::roundTrip()
 {
     QFETCH(QString, plain);
-    const Run enc = cli({QStringLiteral("crypt"), QStringLiteral("encode"), plain});
+    const CliRun enc = RunCli({QStringLiteral("crypt"), QStringLiteral("encode"), plain});
     QCOMPARE(enc.exitCode, 0);
     QCOMPARE(enc.out, CryptEncode(plain).toLatin1() + '\n');
     // Small hexadecimal letters decode as well.
-    const Run dec = cli({QStringLiteral("crypt"), QStringLiteral("decode"),
+    const CliRun dec = RunCli({QStringLiteral("crypt"), QStringLiteral("decode"),
                          QString::fromLatin1(enc.out.trimmed()).toLower()});
     QCOMPARE(dec.exitCode, 0);
     QCOMPARE(dec.out, plain.toUtf8() + '\n');
@@ -64,7 +50,7 @@ void TestCryptCli::badUsage_data()
 void TestCryptCli::badUsage()
 {
     QFETCH(QStringList, args);
-    const Run r = cli(args);
+    const CliRun r = RunCli(args);
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QByteArray());
     QVERIFY(!r.err.isEmpty());

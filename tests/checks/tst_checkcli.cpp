@@ -1,23 +1,9 @@
 // vellora-cli check: the bytes printed and the exit status.
 #include <QProcess>
+#include "common/TestSupport.h"
+
 #include <QtTest>
 
-namespace {
-struct Run {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELLORA_CLI_PATH), args);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit)
-        return {-1, {}, p.readAllStandardError()};
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-} // namespace
 
 class TestCheckCli : public QObject
 {
@@ -68,7 +54,7 @@ void TestCheckCli::check()
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QByteArray, out);
-    const Run r = cli(args);
+    const CliRun r = RunCli(args);
     QCOMPARE(r.out, out);
     QCOMPARE(r.exitCode, exitCode);
     QCOMPARE(r.err, QByteArray());
@@ -85,7 +71,7 @@ void TestCheckCli::badUsage_data()
 void TestCheckCli::badUsage()
 {
     QFETCH(QStringList, args);
-    const Run r = cli(args);
+    const CliRun r = RunCli(args);
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.out, QByteArray());
     QVERIFY(!r.err.isEmpty());

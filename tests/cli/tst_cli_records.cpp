@@ -4,23 +4,6 @@
 
 #include <QtTest>
 
-namespace {
-struct Run {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run Cli(const QStringList &args, const QByteArray &input = {})
-{
-    QProcess p;
-    p.start(QStringLiteral(VELLORA_CLI_PATH), args);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-} // namespace
 
 class TestCliRecords : public QObject
 {
@@ -41,7 +24,7 @@ void TestCliRecords::addCreatesArchiveAndNumbers()
 {
     TestEnvironment env;
     const QString path = env.path("Nuovo.vlr");
-    const Run r = Cli({"add", path, "-"},
+    const CliRun r = RunCli({"add", path, "-"},
                       R"([{"Condomino":"Rossi Mario","Citta":"Città"},{"Condomino":" Bianchi ","Visibile":"NO"}])");
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("1\n2\n"));
@@ -74,7 +57,7 @@ void TestCliRecords::addRefusesBadInput()
     TestEnvironment env;
     const QString path = env.path("A.vlr");
     WriteArchive(path, {MakeScheda({{"Condomino", "Esistente"}})});
-    const Run r = Cli({"add", path}, input);
+    const CliRun r = RunCli({"add", path}, input);
     QCOMPARE(r.exitCode, 2);
     QVERIFY(!r.err.isEmpty());
     QVERIFY(r.out.isEmpty());
@@ -88,7 +71,7 @@ void TestCliRecords::dumpGivesEveryRecordWithFieldsAndNumber()
     WriteArchive(path, {MakeScheda({{"Condomino", "Uno"}, {"Rata", QString::fromUtf8("€ 10")}}),
                         MakeScheda({{"Condomino", "Nascosto"}, {"Visibile", "NO"}})},
                  QByteArray(50, 'x'));
-    const Run r = Cli({"dump", path});
+    const CliRun r = RunCli({"dump", path});
     QCOMPARE(r.exitCode, 0);
     const QJsonArray arr = QJsonDocument::fromJson(r.out).array();
     QCOMPARE(arr.size(), 2);
@@ -104,7 +87,7 @@ void TestCliRecords::dumpNeverCreatesArchive()
 {
     TestEnvironment env;
     const QString path = env.path("Manca.vlr");
-    const Run r = Cli({"dump", path});
+    const CliRun r = RunCli({"dump", path});
     QCOMPARE(r.exitCode, 2);
     QVERIFY(!QFileInfo::exists(path));
 }
@@ -116,10 +99,10 @@ void TestCliRecords::setReplacesOnlyGivenFields()
     WriteArchive(path, {MakeScheda({{"Condomino", "A"}}),
                         MakeScheda({{"Condomino", "B"}, {"Note", "nota"}, {"Visibile", ""}})});
     const QByteArray firstBefore = ReadAll(path).left(4877);
-    const Run r = Cli({"set", path, "2", "-"}, R"({"Condomino":"B bis","Cap":"00100"})");
+    const CliRun r = RunCli({"set", path, "2", "-"}, R"({"Condomino":"B bis","Cap":"00100"})");
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(ReadAll(path).left(4877), firstBefore);
-    const QJsonArray arr = QJsonDocument::fromJson(Cli({"dump", path}).out).array();
+    const QJsonArray arr = QJsonDocument::fromJson(RunCli({"dump", path}).out).array();
     const QJsonObject second = arr[1].toObject();
     QCOMPARE(second["Condomino"].toString(), QStringLiteral("B bis"));
     QCOMPARE(second["Cap"].toString(), QStringLiteral("00100"));
@@ -142,20 +125,20 @@ void TestCliRecords::setRefusesNumberOutsideArchive()
     const QString path = env.path("S.vlr");
     WriteArchive(path, {MakeScheda({{"Condomino", "A"}}), MakeScheda({{"Condomino", "B"}})});
     const QByteArray before = ReadAll(path);
-    const Run r = Cli({"set", path, numero, "-"}, R"({"Condomino":"X"})");
+    const CliRun r = RunCli({"set", path, numero, "-"}, R"({"Condomino":"X"})");
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(ReadAll(path), before);
 }
 
 void TestCliRecords::helpIsItalian()
 {
-    const Run r = Cli({"--help"});
+    const CliRun r = RunCli({"--help"});
     QCOMPARE(r.exitCode, 0);
     const QString text = QString::fromUtf8(r.out);
     QVERIFY(text.contains(QStringLiteral("Comandi:")));
     for (const char *cmd : {"dump", "add", "set"})
         QVERIFY2(text.contains(QLatin1String(cmd)), cmd);
-    QCOMPARE(Cli({"sconosciuto"}).exitCode, 2);
+    QCOMPARE(RunCli({"sconosciuto"}).exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCliRecords)

@@ -41,3 +41,12 @@ QByteArray ReadAll(const QString &path);
 bool MakeUnwritable(const QString &path);
 // Undoes MakeUnwritable (the temporary folder must be removable).
 void MakeWritable(const QString &path);
+
+// Runs vellora-cli with the arguments, feeding 'input' on standard input.
+// A crash gives exit code -1.
+struct CliRun {
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+CliRun RunCli(const QStringList &args, const QByteArray &input = {});

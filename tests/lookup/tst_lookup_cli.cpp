@@ -7,21 +7,6 @@
 
 namespace {
 
-struct Run {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run Cli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VELLORA_CLI_PATH), args);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
-
 QString U(const char *utf8) { return QString::fromUtf8(utf8); }
 
 // File order: 1 ROSSI MARIO Milano, 2 hidden, 3 Èrcole, 4 ROSSI MARIO Milano
@@ -62,7 +47,7 @@ void TestLookupCli::listPrintsTheWindowsLines()
     TestEnvironment env;
     const QString path = env.path("Aurora.vlr");
     WriteArchive(path, Standard(), QByteArray(300, '\xFF'));
-    const Run r = Cli({"list", path});
+    const CliRun r = RunCli({"list", path});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, Lines({5, 1, 4, 3}));
     // UTF-8 out: the literal column and the euro sign as their UTF-8 bytes.
@@ -71,7 +56,7 @@ void TestLookupCli::listPrintsTheWindowsLines()
 
     const QString empty = env.path("Vuoto.vlr");
     WriteArchive(empty, {});
-    const Run e = Cli({"list", empty});
+    const CliRun e = RunCli({"list", empty});
     QCOMPARE(e.exitCode, 0);
     QVERIFY(e.out.isEmpty());
 }
@@ -98,7 +83,7 @@ void TestLookupCli::search()
     TestEnvironment env;
     const QString path = env.path("Aurora.vlr");
     WriteArchive(path, Standard());
-    const Run r = Cli(QStringList{"search", path} + filters);
+    const CliRun r = RunCli(QStringList{"search", path} + filters);
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, Lines(records));
 }
@@ -130,7 +115,7 @@ void TestLookupCli::refusals()
         else if (a == QLatin1String("Manca.vlr"))
             a = env.path(a);
     }
-    const Run r = Cli(args);
+    const CliRun r = RunCli(args);
     QCOMPARE(r.exitCode, 2);
     QVERIFY(r.out.isEmpty());
     QVERIFY(!r.err.isEmpty());
