@@ -3,6 +3,7 @@
 // loads into the record editor.
 #include "app/ui/GradientWidget.h"
 #include "app/ui/MessageBox.h"
+#include "app/ui/PrintDialog.h"
 #include "common/TestSupport.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "lookup/SummaryLine.h"
@@ -78,6 +79,8 @@ private slots:
     void listWindowAsCreated();
     void listShowsVisibleRecordsSorted();
     void listOfMissingOrLockedArchive();
+    void stampaPrintsTheListAsShown_data();
+    void stampaPrintsTheListAsShown();
     void findWithTrovaButton();
     void findOnEmptyListShowsMessage();
     void enterInFindBoxMovesToTrova();
@@ -191,6 +194,62 @@ void TestLookupWindows::listOfMissingOrLockedArchive()
     QCOMPARE(w->lstRecords->count(), 0);
     QVERIFY(MessageBox::TakeShown().isEmpty());
     QVERIFY(w->isVisible());
+}
+
+// Stampa prints the window's lines as they stand, under the window's title.
+void TestLookupWindows::stampaPrintsTheListAsShown_data()
+{
+    QTest::addColumn<bool>("search");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("owners");
+    QTest::newRow("record list") << false << "Condominio Aurora"
+                                 << QStringList{"ROSSI MARIO", "ROSSI MARIO", "verdi luca", "zanchi", U("Èrcole Neri")};
+    QTest::newRow("search results") << true << "Riepilogo schede condomini" << QStringList{"verdi luca", U("Èrcole Neri")};
+}
+
+void TestLookupWindows::stampaPrintsTheListAsShown()
+{
+    QFETCH(bool, search);
+    QFETCH(QString, title);
+    QFETCH(QStringList, owners);
+    WriteArchive(archive(), Standard());
+    std::unique_ptr<QDialog> window;
+    QPushButton *stampa = nullptr;
+    if (search) {
+        auto *w = showWindow<TfrmTrovaCondomini>();
+        window.reset(w);
+        w->txtFiltri[2]->setText(QStringLiteral("Roma"));
+        QTest::mouseClick(w->btnCerca, Qt::LeftButton);
+        stampa = w->btnStampa;
+    } else {
+        auto *w = showWindow<TfrmApriCondomino>();
+        window.reset(w);
+        stampa = w->btnStampa;
+    }
+    // A cancelled dialog prints nothing; an accepted one prints the list.
+    const QString pdf = env->path("elenco.pdf");
+    PrintDialog::QueueAnswer(QString());
+    stampa->click();
+    QVERIFY(!QFileInfo::exists(pdf));
+    PrintDialog::QueueAnswer(pdf);
+    stampa->click();
+    QCOMPARE(PrintDialog::TimesShown(), 2);
+    QVERIFY(QFileInfo::exists(pdf));
+    QVERIFY(window->isVisible());
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForStarted())
+        QSKIP("pdftotext is not installed");
+    p.waitForFinished(30000);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(text.contains(title), qPrintable(text));
+    qsizetype at = 0;
+    for (const QString &owner : owners) {
+        const qsizetype next = text.indexOf(owner, at);
+        QVERIFY2(next >= 0, qPrintable(owner));
+        at = next + 1;
+    }
+    QVERIFY(!text.contains(QStringLiteral("BIANCHI")));
 }
 
 void TestLookupWindows::findWithTrovaButton()

@@ -4,7 +4,7 @@
 #include "app/ui/GradientWidget.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "lookup/ListLine.h"
-#include "lookup/ui/ListPrint.h"
+#include "output/ui/ListPrint.h"
 #include "lookup/ui/LookupLook.h"
 #include "lookup/ui/RecordListPage.h"
 #include "storage/TextRules.h"
@@ -68,10 +68,7 @@ void TfrmApriCondomino::btnTrovaClick() { panContainer->Find(); }
 
 void TfrmApriCondomino::btnStampaClick()
 {
-    const QString title = (frmProprietari && frmProprietari->lblNome)
-                              ? TextRules::Trim(frmProprietari->lblNome->text())
-                              : QString();
-    PrintRecordList(this, panContainer->Lines(), title);
+    ListPrint::PrintRecordList(this, panContainer->Lines());
 }
 
 void TfrmApriCondomino::btnChiudiClick() { close(); }

@@ -4,7 +4,7 @@
 #include "app/ui/GradientWidget.h"
 #include "app/ui/MessageBox.h"
 #include "editor/ui/TfrmProprietari.h"
-#include "lookup/ui/ListPrint.h"
+#include "output/ui/ListPrint.h"
 #include "lookup/ui/LookupLook.h"
 #include "lookup/ui/RecordListPage.h"
 #include "storage/TArchivio.h"
@@ -269,7 +269,7 @@ void TfrmTrovaCondomini::btnTrovaClick() { panContainer->Find(); }
 
 void TfrmTrovaCondomini::btnStampaClick()
 {
-    PrintRecordList(this, panContainer->Lines(), QStringLiteral("Riepilogo schede condomini"));
+    ListPrint::PrintSearchResults(this, panContainer->Lines());
 }
 
 void TfrmTrovaCondomini::btnChiudiClick() { close(); }
