@@ -1,0 +1,663 @@
+// Figures for the performance targets: each archive-wide operation against
+// the time it takes to read the same archive's bytes from a warm cache, on
+// archives of 1,000, 10,000 and 100,000 records, all in one run; and the
+// program's start-up against an empty Qt window's.
+//
+// Windows are driven through their own code (show, buttons, the list page's
+// loader) on the offscreen platform, with every message box answered from
+// the testing queue and the desktop opener replaced, so nothing blocks.
+//
+// Own options (besides Google Benchmark's):
+//   --sizes=1000,10000,100000   archive sizes to measure
+//   --startup-runs=N            launches per start-up probe (0 skips them)
+// Exit status: 0 every target met, 3 a target missed, 1 a benchmark failed
+// (its check found a wrong result), 2 bad usage.
+#include "ArchiveGenerator.h"
+
+#include "app/ProgramFolder.h"
+#include "app/TMisc.h"
+#include "app/ui/FileDialog.h"
+#include "app/ui/MessageBox.h"
+#include "app/ui/PictureButton.h"
+#include "app/ui/PrintDialog.h"
+#include "app/ui/WindowRegistry.h"
+#include "archives/ui/TfrmApriRegistro.h"
+#include "editor/ui/TfrmProprietari.h"
+#include "lookup/RecordLoader.h"
+#include "lookup/SearchFilter.h"
+#include "lookup/ui/RecordListPage.h"
+#include "lookup/ui/TfrmApriCondomino.h"
+#include "lookup/ui/TfrmTrovaCondomini.h"
+#include "output/ExcelFile.h"
+#include "output/ExportTables.h"
+#include "output/ui/ExportGridModel.h"
+#include "output/ui/TfrmExpRegistro.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Archives and the program folder
+
+struct Setup {
+    QTemporaryDir dir;
+    std::map<int, GeneratedArchive> archives;
+    QStringList opened; // what the export handed to the desktop opener
+};
+Setup *g_setup = nullptr;
+
+const GeneratedArchive &Archive(int records)
+{
+    auto it = g_setup->archives.find(records);
+    if (it == g_setup->archives.end()) {
+        const QString path = g_setup->dir.filePath(QStringLiteral("Condominio %1.vlr").arg(records));
+        QElapsedTimer t;
+        t.start();
+        GeneratedArchive a = ArchiveGenerator::Write(path, records);
+        std::fprintf(stderr, "archive of %d records written in %.1f s (%d visible, %d search results)\n", records,
+                     t.elapsed() / 1000.0, a.visible, a.searchMatches);
+        it = g_setup->archives.emplace(records, std::move(a)).first;
+    }
+    return it->second;
+}
+
+QString ExportPath() { return ProgramFolder() + ExportTables::Registro().fileName; }
+
+// ---------------------------------------------------------------------------
+// Waiting for a window to be on screen
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintCounter() override
+    {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_widget && event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+// Runs the event loop until the widget has been painted (false after ten
+// seconds without a paint).
+bool WaitPainted(const PaintCounter &counter)
+{
+    QElapsedTimer t;
+    t.start();
+    while (counter.count == 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (t.elapsed() > 10000)
+            return false;
+    }
+    return true;
+}
+
+// Deletes a per-use window as its caller does after the showing.
+template <typename W> void Dispose(W *w)
+{
+    w->close();
+    delete w;
+    QCoreApplication::processEvents();
+}
+
+// ---------------------------------------------------------------------------
+// Benchmarks
+
+void Baseline(benchmark::State &state, int records)
+{
+    const GeneratedArchive &a = Archive(records);
+    const qint64 expected = qint64(records) * TScheda::Size;
+    for (auto _ : state) {
+        QFile f(a.path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot open the archive");
+            break;
+        }
+        const QByteArray bytes = f.readAll();
+        benchmark::DoNotOptimize(bytes.constData());
+        if (bytes.size() != expected) {
+            state.SkipWithError("short read");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * expected);
+}
+
+// From the editor's "Apri": the window created, filled from the archive
+// (read, sorted, lines into the list) and painted.
+void ListWindow(benchmark::State &state, int records)
+{
+    const GeneratedArchive &a = Archive(records);
+    frmProprietari->lblFile = a.path;
+    for (auto _ : state) {
+        auto *w = new TfrmApriCondomino(frmProprietari);
+        PaintCounter painted(w->lstRecords->viewport());
+        w->show();
+        const bool ok = WaitPainted(painted);
+        state.PauseTiming();
+        const int count = w->lstRecords->count();
+        Dispose(w);
+        if (!ok || count != a.visible) {
+            state.SkipWithError(ok ? "the list does not hold every visible record" : "the list was never painted");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = a.visible;
+}
+
+// From "Cerca" with two filters typed (town and title of possession) to the
+// result page painted.
+void SearchWindow(benchmark::State &state, int records)
+{
+    const GeneratedArchive &a = Archive(records);
+    frmProprietari->lblFile = a.path;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *w = new TfrmTrovaCondomini(frmProprietari);
+        w->lblMemory = QStringLiteral("proprietari");
+        {
+            PaintCounter shown(w);
+            w->show();
+            WaitPainted(shown);
+        }
+        w->txtCitta->setText(ArchiveGenerator::SearchTown);
+        w->txtTitolo->setText(ArchiveGenerator::SearchTitle);
+        auto painted = std::make_unique<PaintCounter>(w->lstRecords->viewport());
+        state.ResumeTiming();
+
+        w->btnCerca->click();
+        const bool ok = WaitPainted(*painted);
+
+        state.PauseTiming();
+        painted.reset();
+        const int count = w->lstRecords->count();
+        const bool onResults = w->panContainer->isVisible() && !w->panAvvio->isVisible();
+        const QString countLine = w->lblTrovate->text();
+        Dispose(w);
+        if (!ok || !onResults || count != a.searchMatches ||
+            countLine != QStringLiteral("Il presente riepilogo contiene %1 schede").arg(a.searchMatches)) {
+            state.SkipWithError("the search did not show the expected results");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["results"] = a.searchMatches;
+}
+
+// The search the window runs, without the window: read, filter, sort.
+void SearchCore(benchmark::State &state, int records)
+{
+    const GeneratedArchive &a = Archive(records);
+    SearchFilter::Texts filters;
+    filters[2] = ArchiveGenerator::SearchTown;  // Citta
+    filters[4] = ArchiveGenerator::SearchTitle; // Titolo
+    if (SearchFilter::FieldOf(2) != TScheda::Citta || SearchFilter::FieldOf(4) != TScheda::Titolo) {
+        state.SkipWithError("filter order changed");
+        return;
+    }
+    const int threshold = SearchFilter::Threshold(filters);
+    for (auto _ : state) {
+        const QList<ListLine> lines = SearchFilter::Search(a.path, filters, threshold);
+        if (lines.size() != a.searchMatches) {
+            state.SkipWithError("wrong number of results");
+            break;
+        }
+    }
+}
+
+// From the registry chooser's "Apri": the export window created, its grid
+// filled and painted; then "Esporta", both questions answered Yes, the file
+// written and handed to the (replaced) desktop opener.
+void ExportWindowRun(benchmark::State &state, int records)
+{
+    const GeneratedArchive &a = Archive(records);
+    frmApriRegistro->lblFile = a.path;
+    const QString out = ExportPath();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(out);
+        MessageBox::TakeShown();
+        g_setup->opened.clear();
+        state.ResumeTiming();
+
+        auto *w = new TfrmExpRegistro(frmApriRegistro);
+        auto painted = std::make_unique<PaintCounter>(w->grdRecords->viewport());
+        w->show();
+        const bool ok = WaitPainted(*painted);
+        w->cmdEsporta->click();
+
+        state.PauseTiming();
+        painted.reset();
+        const qsizetype rows = w->model->Rows().size();
+        Dispose(w);
+        const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+        const bool written = shown.size() == 2 &&
+                             shown[1].text.startsWith(QStringLiteral("Le schede in archivio sono state esportate")) &&
+                             QFileInfo(out).size() > qint64(records) * 100 && g_setup->opened.size() == 1;
+        if (!ok || rows != a.visible || !written) {
+            state.SkipWithError("the export window did not fill its grid and write the file");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.counters["file_MB"] = QFileInfo(out).size() / 1e6;
+}
+
+// The same export without the window: fill, build, write.
+void ExportCore(benchmark::State &state, int records)
+{
+    const GeneratedArchive &a = Archive(records);
+    const ExportTables::Table &table = ExportTables::Registro();
+    const QString out = ExportPath();
+    for (auto _ : state) {
+        QList<QStringList> rows;
+        const bool filled = ExportTables::Fill(table, a.path, rows);
+        const QByteArray bytes = ExcelFile::Build(table.worksheet, ExportTables::ExportColumns(table), rows);
+        QSaveFile file(out);
+        if (!filled || rows.size() != a.visible || !file.open(QIODevice::WriteOnly) ||
+            file.write(bytes) != bytes.size() || !file.commit()) {
+            state.SkipWithError("export failed");
+            break;
+        }
+    }
+}
+
+// Double click on the line of the file's last record, as the list page
+// loads it: the record read by its number and checked, then put into the
+// editor.
+void LoaderWindow(benchmark::State &state, int records)
+{
+    const GeneratedArchive &a = Archive(records);
+    frmProprietari->lblFile = a.path;
+    auto *w = new TfrmApriCondomino(frmProprietari);
+    {
+        PaintCounter painted(w->lstRecords->viewport());
+        w->show();
+        WaitPainted(painted);
+    }
+    int row = -1;
+    for (int i = 0; i < w->lstRecords->count() && row < 0; ++i)
+        if (w->lstRecords->item(i)->data(RecordListPage::RecordRole).toInt() == records)
+            row = i;
+    if (row < 0 || w->lstRecords->item(row)->text() != a.lastLine) {
+        Dispose(w);
+        state.SkipWithError("the last record is not listed");
+        return;
+    }
+    w->lstRecords->setCurrentRow(row);
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmProprietari->lblPosizione.clear();
+        state.ResumeTiming();
+        w->panContainer->LoadChosen(true);
+        if (frmProprietari->lblPosizione != QString::number(records)) {
+            state.SkipWithError("the record was not loaded");
+            break;
+        }
+    }
+    Dispose(w);
+}
+
+// The loader when the file has changed since the list was filled: the line's
+// record no longer gives the line, so every record is compared in file order
+// and the match is the last one.
+void LoaderScan(benchmark::State &state, int records)
+{
+    const GeneratedArchive &a = Archive(records);
+    for (auto _ : state) {
+        TScheda scheda;
+        const int numero = FindChosenRecord(a.path, a.lastLine, 1, scheda);
+        if (numero != records) {
+            state.SkipWithError("the loader did not find the last record");
+            break;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Start-up: separate processes, timed from the spawn to the moment the probe
+// reports its first window painted.
+
+std::map<std::string, std::vector<double>> g_launches; // seconds per launch, by probe
+
+double LaunchOnce(const char *program, std::string *error)
+{
+    int fds[2];
+    if (pipe(fds) != 0) {
+        *error = "pipe failed";
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    char *argv[] = {const_cast<char *>(program), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        *error = std::string("cannot start ") + program;
+        return -1;
+    }
+    std::string output;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        output.append(buf, std::size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    long long shownNs = 0;
+    const auto at = output.find("first-show-ns ");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos ||
+        std::sscanf(output.c_str() + at, "first-show-ns %lld", &shownNs) != 1) {
+        *error = std::string(program) + " did not report a first window";
+        return -1;
+    }
+    const long long startNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+    return (shownNs - startNs) / 1e9;
+}
+
+void Startup(benchmark::State &state, std::string name, std::string program)
+{
+    std::string error;
+    if (LaunchOnce(program.c_str(), &error) < 0) { // warms the disk cache and the font cache
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const double s = LaunchOnce(program.c_str(), &error);
+        if (s < 0) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        state.SetIterationTime(s);
+        g_launches[name].push_back(s);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The summary: every figure against its baseline, the targets, the growth.
+
+class SummaryReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> seconds; // per iteration, by benchmark name
+    std::vector<std::string> errors;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            const std::string name = r.run_name.function_name;
+            if (r.error_occurred) {
+                errors.push_back(name + ": " + r.error_message);
+                continue;
+            }
+            const double s = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (r.run_type == Run::RT_Iteration) {
+                if (!medianSeen.count(name))
+                    seconds[name] = s; // replaced by the median when repetitions run
+            } else if (r.aggregate_name == "median") {
+                medianSeen.insert(name);
+                seconds[name] = s;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+private:
+    std::set<std::string> medianSeen;
+};
+
+struct Operation {
+    const char *key;
+    const char *label;
+    double target; // times the baseline on 10,000 records; 0 for none
+};
+
+const Operation kOperations[] = {
+    {"list_window", "record list window filled, shown", 4},
+    {"search_window", "search, two filters (window)", 3},
+    {"search_core", "  search alone (SearchFilter::Search)", 0},
+    {"export_window", "registry export, grid + file (window)", 10},
+    {"export_core", "  export alone (Fill + Build + write)", 0},
+    {"loader_scan", "record loader, last line, by scan", 3},
+    {"loader_window", "record loader, last line, by number", 0},
+};
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
+{
+    auto get = [&](const std::string &key, int size) -> double {
+        auto it = rep.seconds.find(key + "/" + std::to_string(size));
+        return it == rep.seconds.end() ? -1 : it->second;
+    };
+    bool allMet = true;
+    std::printf("\n==== Summary (wall time per operation; ratio = time / baseline of the same size) ====\n\n");
+    std::printf("%-40s", "records");
+    for (int n : sizes)
+        std::printf(" | %9d %7s", n, "");
+    std::printf(" | growth 1k->100k\n");
+    std::printf("%-40s", "baseline: archive bytes read (warm)");
+    for (int n : sizes) {
+        const double b = get("baseline", n);
+        if (b < 0)
+            std::printf(" | %9s %7s", "-", "");
+        else
+            std::printf(" | %7.2fms %7s", b * 1e3, "1.00x");
+    }
+    std::printf("\n");
+    for (const Operation &op : kOperations) {
+        std::printf("%-40s", op.label);
+        for (int n : sizes) {
+            const double t = get(op.key, n), b = get("baseline", n);
+            if (t < 0 || b <= 0)
+                std::printf(" | %9s %7s", "-", "");
+            else
+                std::printf(" | %7.2fms %6.2fx", t * 1e3, t / b);
+        }
+        // Exponent k of time ~ records^k between the smallest and the largest
+        // size: 1 is linear, 0 constant.
+        const int lo = sizes.front(), hi = sizes.back();
+        const double tl = get(op.key, lo), th = get(op.key, hi);
+        if (hi > lo && tl > 0 && th > 0)
+            std::printf(" | x%.1f (k=%.2f)", th / tl, std::log(th / tl) / std::log(double(hi) / lo));
+        std::printf("\n");
+    }
+    {
+        const int lo = sizes.front(), hi = sizes.back();
+        const double tl = get("baseline", lo), th = get("baseline", hi);
+        if (hi > lo && tl > 0 && th > 0)
+            std::printf("%-40s   baseline growth x%.1f (k=%.2f)\n", "", th / tl,
+                        std::log(th / tl) / std::log(double(hi) / lo));
+    }
+
+    std::printf("\nTargets on 10,000 records:\n");
+    const double b10 = get("baseline", 10000);
+    for (const Operation &op : kOperations) {
+        if (op.target <= 0)
+            continue;
+        const double t = get(op.key, 10000);
+        if (t < 0 || b10 <= 0) {
+            std::printf("  %-40s  not measured\n", op.label);
+            continue;
+        }
+        const bool met = t / b10 <= op.target;
+        allMet = allMet && met;
+        std::printf("  %-40s %6.2fx baseline (target <= %.1fx)  %s\n", op.label, t / b10, op.target,
+                    met ? "met" : "MISSED");
+    }
+
+    std::printf("\nGrowth with the archive (k: time ~ records^k from %d to %d; about linear means k <= 1.15):\n",
+                sizes.front(), sizes.back());
+    if (sizes.size() >= 2) {
+        for (const Operation &op : kOperations) {
+            const double tl = get(op.key, sizes.front()), th = get(op.key, sizes.back());
+            if (tl <= 0 || th <= 0)
+                continue;
+            const double k = std::log(th / tl) / std::log(double(sizes.back()) / sizes.front());
+            const char *verdict = k <= 1.15 ? (k < 0.3 ? "about constant" : "at most linear") : "FASTER THAN LINEAR";
+            std::printf("  %-40s k=%.2f  %s\n", op.label, k, verdict);
+        }
+    } else {
+        std::printf("  (needs two sizes)\n");
+    }
+
+    auto launches = [&](const char *name) -> double {
+        auto it = g_launches.find(name);
+        return it == g_launches.end() || it->second.empty() ? -1 : Median(it->second);
+    };
+    const double empty = launches("empty_window"), vellora = launches("vellora");
+    if (empty > 0 && vellora > 0) {
+        const bool met = vellora / empty <= 1.5;
+        allMet = allMet && met;
+        std::printf("\nStart-up to the first window shown (median of %zu launches each):\n",
+                    g_launches["vellora"].size());
+        std::printf("  empty Qt window       %8.1f ms\n", empty * 1e3);
+        std::printf("  Vellora (login window) %7.1f ms  = %.2fx (target <= 1.5x)  %s\n", vellora * 1e3,
+                    vellora / empty, met ? "met" : "MISSED");
+    }
+    for (const std::string &e : rep.errors)
+        std::printf("ERROR %s\n", e.c_str());
+    std::printf("\n");
+    return allMet;
+}
+
+std::vector<int> ParseSizes(const char *text)
+{
+    std::vector<int> out;
+    for (const QString &part : QString::fromLatin1(text).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (const int n = part.toInt(); n > 0)
+            out.push_back(n);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Windows must never reach a real screen, nor wait on one.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchmark::Initialize(&argc, argv);
+
+    std::vector<int> sizes = {1000, 10000, 100000};
+    int startupRuns = 20;
+    std::vector<char *> rest = {argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--sizes=", 0) == 0)
+            sizes = ParseSizes(argv[i] + 8);
+        else if (arg.rfind("--startup-runs=", 0) == 0)
+            startupRuns = std::atoi(argv[i] + 15);
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = int(rest.size());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()) || sizes.empty())
+        return 2;
+
+    QApplication app(argc, argv);
+    Setup setup;
+    if (!setup.dir.isValid())
+        return 2;
+    g_setup = &setup;
+    SetProgramFolderForTesting(setup.dir.path());
+    MessageBox::SetTestingMode(true);
+    FileDialog::SetTestingMode(true);
+    PrintDialog::SetTestingMode(true);
+    TMisc::SetHandlerForTesting([](const QString &text) { g_setup->opened.append(text); });
+    WindowRegistry::CreateAll(); // the editor and the registry chooser the windows read
+
+    for (int n : sizes) {
+        const std::string suffix = "/" + std::to_string(n);
+        auto reg = [&](const char *name, void (*fn)(benchmark::State &, int)) {
+            return benchmark::RegisterBenchmark((name + suffix).c_str(), fn, n)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        };
+        reg("baseline", Baseline);
+        reg("list_window", ListWindow);
+        reg("search_window", SearchWindow);
+        reg("search_core", SearchCore);
+        reg("export_window", ExportWindowRun);
+        reg("export_core", ExportCore);
+        reg("loader_scan", LoaderScan);
+        reg("loader_window", LoaderWindow);
+    }
+    if (startupRuns > 0) {
+        const std::string dir = QCoreApplication::applicationDirPath().toStdString() + "/";
+        benchmark::RegisterBenchmark("startup/empty_window", Startup, "empty_window", dir + "bench-empty-window")
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(startupRuns);
+        benchmark::RegisterBenchmark("startup/vellora", Startup, "vellora", dir + "bench-startup-probe")
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(startupRuns);
+    }
+
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool allMet = PrintSummary(reporter, sizes);
+    WindowRegistry::DestroyAll();
+    TMisc::SetHandlerForTesting({});
+    SetProgramFolderForTesting(QString());
+    benchmark::Shutdown();
+    if (!reporter.errors.empty())
+        return 1;
+    return allMet ? 0 : 3;
+}

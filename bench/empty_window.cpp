@@ -1,0 +1,17 @@
+// The yardstick of the start-up benchmark: a Qt Widgets program that shows
+// one empty window and ends once it has been painted.
+#include "FirstShow.h"
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    FirstShowWatch::Install();
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Empty"));
+    window.resize(400, 300);
+    window.show();
+    return app.exec();
+}

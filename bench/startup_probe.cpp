@@ -1,0 +1,20 @@
+// The program's start-up exactly as main.cpp runs it (application object,
+// the 19 windows created in order, the first one shown), ending once the
+// first window has been painted. Only for the start-up benchmark: the shipped
+// program has no way to end itself like this.
+#include "FirstShow.h"
+
+#include "app/ui/VelloraApplication.h"
+#include "app/ui/WindowRegistry.h"
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+    VelloraApplication app(argc, argv);
+    FirstShowWatch::Install();
+    WindowRegistry::CreateAll();
+    WindowRegistry::ShowFirst();
+    const int rc = app.exec();
+    WindowRegistry::DestroyAll();
+    return rc;
+}
