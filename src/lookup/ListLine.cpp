@@ -10,9 +10,27 @@ void SortLines(QList<ListLine> &lines)
 {
     // Sorting once after reading: inserting each line into a sorted widget
     // costs a search and a move per line, which a large archive feels.
-    std::stable_sort(lines.begin(), lines.end(), [](const ListLine &a, const ListLine &b) {
-        return TextRules::CompareListOrder(a.text, b.text) < 0;
+    //
+    // Each line is folded once (a..z to A..Z) into a key; comparing two keys
+    // code unit by code unit, a prefix first, is exactly
+    // TextRules::CompareListOrder on the lines, without folding every
+    // character again in every comparison.
+    struct Keyed {
+        QString key;
+        qsizetype index;
+    };
+    QList<Keyed> keyed;
+    keyed.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        keyed.append({TextRules::UpperAZ(lines[i].text), i});
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        return QStringView(a.key).compare(QStringView(b.key), Qt::CaseSensitive) < 0;
     });
+    QList<ListLine> sorted;
+    sorted.reserve(lines.size());
+    for (const Keyed &k : keyed)
+        sorted.append(std::move(lines[k.index]));
+    lines = std::move(sorted);
 }
 
 bool ReadListLines(const QString &path, QList<ListLine> &lines, QString *error)
