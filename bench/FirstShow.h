@@ -9,6 +9,15 @@
 #include <chrono>
 #include <cstdio>
 
+// Tells the benchmark that the run reached a named point, and when.
+inline void ReportMark(const char *name)
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("mark-ns %s %lld\n", name,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fflush(stdout);
+}
+
 class FirstShowWatch : public QObject
 {
 public:
@@ -28,10 +37,7 @@ protected:
             // The window's paint pass (children included) and its flush end
             // before the event loop runs this: the window is then on screen.
             QTimer::singleShot(0, [] {
-                const auto now = std::chrono::steady_clock::now().time_since_epoch();
-                std::printf("first-show-ns %lld\n",
-                            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-                std::fflush(stdout);
+                ReportMark("shown");
                 QCoreApplication::exit(0);
             });
         }

@@ -144,7 +144,43 @@ template <typename W> void Dispose(W *w)
 // ---------------------------------------------------------------------------
 // Benchmarks
 
+// The yardstick: the archive's bytes copied from the (warm) page cache into
+// memory. The buffer is allocated and touched before the timing: a fresh
+// allocation per read would time the system's page faults (on a virtual
+// machine several times the copy itself, and growing faster than the size),
+// while every operation measured here streams the file through a small
+// read-ahead buffer instead.
 void Baseline(benchmark::State &state, int records)
+{
+    const GeneratedArchive &a = Archive(records);
+    const qint64 expected = qint64(records) * TScheda::Size;
+    QByteArray buffer(expected, '\0');
+    for (auto _ : state) {
+        QFile f(a.path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot open the archive");
+            break;
+        }
+        qint64 got = 0;
+        while (got < expected) {
+            const qint64 n = f.read(buffer.data() + got, expected - got);
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+        if (got != expected || f.read(buffer.data(), 1) != 0) {
+            state.SkipWithError("the archive does not have the expected size");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * expected);
+}
+
+// For comparison only: the same bytes read into a new buffer each time
+// (QFile::readAll), page faults included.
+void BaselineReadAll(benchmark::State &state, int records)
 {
     const GeneratedArchive &a = Archive(records);
     const qint64 expected = qint64(records) * TScheda::Size;
@@ -360,14 +396,18 @@ void LoaderScan(benchmark::State &state, int records)
 // Start-up: separate processes, timed from the spawn to the moment the probe
 // reports its first window painted.
 
-std::map<std::string, std::vector<double>> g_launches; // seconds per launch, by probe
+// Seconds from the spawn to each point a probe reported ("shown" is the first
+// window painted), one entry per launch, by probe and point.
+std::map<std::string, std::map<std::string, std::vector<double>>> g_launches;
 
-double LaunchOnce(const char *program, std::string *error)
+// Starts the probe, waits for its end and returns the seconds from the spawn
+// to each point it reported; empty (and error set) on a failed run.
+std::map<std::string, double> LaunchOnce(const char *program, std::string *error)
 {
     int fds[2];
     if (pipe(fds) != 0) {
         *error = "pipe failed";
-        return -1;
+        return {};
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -383,7 +423,7 @@ double LaunchOnce(const char *program, std::string *error)
     if (rc != 0) {
         close(fds[0]);
         *error = std::string("cannot start ") + program;
-        return -1;
+        return {};
     }
     std::string output;
     char buf[256];
@@ -393,33 +433,38 @@ double LaunchOnce(const char *program, std::string *error)
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    long long shownNs = 0;
-    const auto at = output.find("first-show-ns ");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || at == std::string::npos ||
-        std::sscanf(output.c_str() + at, "first-show-ns %lld", &shownNs) != 1) {
-        *error = std::string(program) + " did not report a first window";
-        return -1;
-    }
+
     const long long startNs =
         std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
-    return (shownNs - startNs) / 1e9;
+    std::map<std::string, double> marks;
+    for (const QString &line : QString::fromStdString(output).split(QLatin1Char('\n'))) {
+        const QStringList parts = line.split(QLatin1Char(' '));
+        if (parts.size() == 3 && parts[0] == QLatin1String("mark-ns"))
+            marks[parts[1].toStdString()] = (parts[2].toLongLong() - startNs) / 1e9;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !marks.count("shown")) {
+        *error = std::string(program) + " did not report a first window";
+        return {};
+    }
+    return marks;
 }
 
 void Startup(benchmark::State &state, std::string name, std::string program)
 {
     std::string error;
-    if (LaunchOnce(program.c_str(), &error) < 0) { // warms the disk cache and the font cache
+    if (LaunchOnce(program.c_str(), &error).empty()) { // warms the disk cache and the font cache
         state.SkipWithError(error.c_str());
         return;
     }
     for (auto _ : state) {
-        const double s = LaunchOnce(program.c_str(), &error);
-        if (s < 0) {
+        const std::map<std::string, double> marks = LaunchOnce(program.c_str(), &error);
+        if (marks.empty()) {
             state.SkipWithError(error.c_str());
             break;
         }
-        state.SetIterationTime(s);
-        g_launches[name].push_back(s);
+        state.SetIterationTime(marks.at("shown"));
+        for (const auto &[mark, seconds] : marks)
+            g_launches[name][mark].push_back(seconds);
     }
 }
 
@@ -463,6 +508,7 @@ struct Operation {
 };
 
 const Operation kOperations[] = {
+    {"baseline_readall", "  bytes read into a new buffer (readAll)", 0},
     {"list_window", "record list window filled, shown", 4},
     {"search_window", "search, two filters (window)", 3},
     {"search_core", "  search alone (SearchFilter::Search)", 0},
@@ -556,19 +602,24 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
         std::printf("  (needs two sizes)\n");
     }
 
-    auto launches = [&](const char *name) -> double {
+    auto launches = [&](const char *name, const char *mark = "shown") -> double {
         auto it = g_launches.find(name);
-        return it == g_launches.end() || it->second.empty() ? -1 : Median(it->second);
+        if (it == g_launches.end() || !it->second.count(mark))
+            return -1;
+        return Median(it->second.at(mark));
     };
     const double empty = launches("empty_window"), vellora = launches("vellora");
     if (empty > 0 && vellora > 0) {
         const bool met = vellora / empty <= 1.5;
         allMet = allMet && met;
-        std::printf("\nStart-up to the first window shown (median of %zu launches each):\n",
-                    g_launches["vellora"].size());
-        std::printf("  empty Qt window       %8.1f ms\n", empty * 1e3);
-        std::printf("  Vellora (login window) %7.1f ms  = %.2fx (target <= 1.5x)  %s\n", vellora * 1e3,
+        std::printf("\nStart-up to the first window shown (median of %zu launches each, from the spawn):\n",
+                    g_launches["vellora"]["shown"].size());
+        std::printf("  empty Qt window         %8.1f ms   (application object ready at %.1f ms)\n", empty * 1e3,
+                    launches("empty_window", "application") * 1e3);
+        std::printf("  Vellora, login window   %8.1f ms = %.2fx (target <= 1.5x)  %s\n", vellora * 1e3,
                     vellora / empty, met ? "met" : "MISSED");
+        std::printf("    application object ready %8.1f ms\n", launches("vellora", "application") * 1e3);
+        std::printf("    19 windows created       %8.1f ms\n", launches("vellora", "windows-created") * 1e3);
     }
     for (const std::string &e : rep.errors)
         std::printf("ERROR %s\n", e.c_str());
@@ -630,6 +681,7 @@ int main(int argc, char **argv)
                 ->UseRealTime();
         };
         reg("baseline", Baseline);
+        reg("baseline_readall", BaselineReadAll);
         reg("list_window", ListWindow);
         reg("search_window", SearchWindow);
         reg("search_core", SearchCore);

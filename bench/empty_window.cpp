@@ -9,6 +9,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     FirstShowWatch::Install();
+    ReportMark("application");
     QWidget window;
     window.setWindowTitle(QStringLiteral("Empty"));
     window.resize(400, 300);

@@ -12,7 +12,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     VelloraApplication app(argc, argv);
     FirstShowWatch::Install();
+    ReportMark("application");
     WindowRegistry::CreateAll();
+    ReportMark("windows-created");
     WindowRegistry::ShowFirst();
     const int rc = app.exec();
     WindowRegistry::DestroyAll();
