@@ -19,9 +19,12 @@ QString CellText(const QString &cell)
 
 QByteArray Build(const QString &worksheet, const QList<Column> &columns, const QList<QStringList> &rows)
 {
-    QString text;
-    text.reserve(2000 + rows.size() * columns.size() * 48);
-    text += QLatin1String(
+    // The markup is ASCII, the same bytes in every encoding: it goes in as
+    // bytes, and only the texts (worksheet, labels, cells) pass through the
+    // code page. A large archive has far more markup than text.
+    QByteArray out;
+    out.reserve(2000 + rows.size() * columns.size() * 48);
+    out += QByteArrayLiteral(
         "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
         "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
         "xmlns=\"http://www.w3.org/TR/REC-html40\">"
@@ -30,8 +33,8 @@ QByteArray Build(const QString &worksheet, const QList<Column> &columns, const Q
         "<!--[if gte mso 9]><xml>"
         "<x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet>"
         "<x:Name>");
-    text += worksheet;
-    text += QLatin1String(
+    out += Cp1252::Encode(worksheet);
+    out += QByteArrayLiteral(
         "</x:Name>"
         "<x:WorksheetOptions><x:Selected/><x:Panes><x:Pane>"
         "<x:Number>1</x:Number><x:ActiveRow>3</x:ActiveRow>"
@@ -43,24 +46,26 @@ QByteArray Build(const QString &worksheet, const QList<Column> &columns, const Q
         "</xml><![endif]-->"
         "</head><body><table x:str><tr>");
     for (const Column &c : columns) {
-        text += QLatin1String("<td style=\"text-align: left; font-weight: bold;\" width=");
-        text += QString::number(c.width);
-        text += QLatin1Char('>');
-        text += c.label;
-        text += QLatin1String("</td>");
+        out += QByteArrayLiteral("<td style=\"text-align: left; font-weight: bold;\" width=");
+        out += QByteArray::number(c.width);
+        out += '>';
+        out += Cp1252::Encode(c.label);
+        out += QByteArrayLiteral("</td>");
     }
-    text += QLatin1String("</tr>");
+    out += QByteArrayLiteral("</tr>");
+    static const QByteArray kCell = QByteArrayLiteral("<td style=\"text-align: left;\">");
+    static const QByteArray kCellEnd = QByteArrayLiteral("</td>");
     for (const QStringList &row : rows) {
-        text += QLatin1String("<tr>");
+        out += QByteArrayLiteral("<tr>");
         for (const Column &c : columns) {
-            text += QLatin1String("<td style=\"text-align: left;\">");
-            text += CellText(row.value(c.gridColumn));
-            text += QLatin1String("</td>");
+            out += kCell;
+            out += Cp1252::Encode(CellText(row.value(c.gridColumn)));
+            out += kCellEnd;
         }
-        text += QLatin1String("</tr>");
+        out += QByteArrayLiteral("</tr>");
     }
-    text += QLatin1String("</table></body></html>");
-    return Cp1252::Encode(text);
+    out += QByteArrayLiteral("</table></body></html>");
+    return out;
 }
 
 } // namespace ExcelFile
