@@ -144,13 +144,39 @@ template <typename W> void Dispose(W *w)
 // ---------------------------------------------------------------------------
 // Benchmarks
 
-// The yardstick: the archive's bytes copied from the (warm) page cache into
-// memory. The buffer is allocated and touched before the timing: a fresh
-// allocation per read would time the system's page faults (on a virtual
-// machine several times the copy itself, and growing faster than the size),
-// while every operation measured here streams the file through a small
-// read-ahead buffer instead.
+// The yardstick: the archive's bytes read from the (warm) page cache into
+// memory, streamed through one buffer of 128 records, the read-ahead the
+// program's own archive reader uses. This is the least any archive-wide
+// operation has to do, and it grows linearly.
 void Baseline(benchmark::State &state, int records)
+{
+    const GeneratedArchive &a = Archive(records);
+    const qint64 expected = qint64(records) * TScheda::Size;
+    QByteArray buffer(128 * TScheda::Size, '\0');
+    for (auto _ : state) {
+        QFile f(a.path);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            state.SkipWithError("cannot open the archive");
+            break;
+        }
+        qint64 got = 0, n = 0;
+        while ((n = f.read(buffer.data(), buffer.size())) > 0) {
+            got += n;
+            benchmark::DoNotOptimize(buffer.data());
+            benchmark::ClobberMemory();
+        }
+        if (got != expected) {
+            state.SkipWithError("the archive does not have the expected size");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * expected);
+}
+
+// For comparison only: the whole file into one buffer allocated and touched
+// beforehand. On this kind of virtual machine a copy that large is slowed by
+// the memory system (at 100,000 records several times the streamed read).
+void BaselineWhole(benchmark::State &state, int records)
 {
     const GeneratedArchive &a = Archive(records);
     const qint64 expected = qint64(records) * TScheda::Size;
@@ -170,7 +196,7 @@ void Baseline(benchmark::State &state, int records)
         }
         benchmark::DoNotOptimize(buffer.data());
         benchmark::ClobberMemory();
-        if (got != expected || f.read(buffer.data(), 1) != 0) {
+        if (got != expected) {
             state.SkipWithError("the archive does not have the expected size");
             break;
         }
@@ -508,7 +534,8 @@ struct Operation {
 };
 
 const Operation kOperations[] = {
-    {"baseline_readall", "  bytes read into a new buffer (readAll)", 0},
+    {"baseline_whole", "  whole file into a touched buffer", 0},
+    {"baseline_readall", "  whole file into a new buffer (readAll)", 0},
     {"list_window", "record list window filled, shown", 4},
     {"search_window", "search, two filters (window)", 3},
     {"search_core", "  search alone (SearchFilter::Search)", 0},
@@ -537,7 +564,7 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
     for (int n : sizes)
         std::printf(" | %9d %7s", n, "");
     std::printf(" | growth 1k->100k\n");
-    std::printf("%-40s", "baseline: archive bytes read (warm)");
+    std::printf("%-40s", "baseline: archive bytes read, streamed");
     for (int n : sizes) {
         const double b = get("baseline", n);
         if (b < 0)
@@ -587,16 +614,37 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
                     met ? "met" : "MISSED");
     }
 
-    std::printf("\nGrowth with the archive (k: time ~ records^k from %d to %d; about linear means k <= 1.15):\n",
-                sizes.front(), sizes.back());
+    // k in time ~ records^k between two sizes: 1 is linear, 0 constant. Each
+    // step is judged on its own: fixed costs of a window flatten the small
+    // step, caches can steepen it.
+    std::printf("\nGrowth with the archive (k: time ~ records^k over each step; about linear means k <= 1.15):\n");
     if (sizes.size() >= 2) {
+        std::printf("  %-40s", "");
+        for (std::size_t i = 1; i < sizes.size(); ++i)
+            std::printf(" | %6d -> %-7d", sizes[i - 1], sizes[i]);
+        std::printf("\n");
         for (const Operation &op : kOperations) {
-            const double tl = get(op.key, sizes.front()), th = get(op.key, sizes.back());
-            if (tl <= 0 || th <= 0)
+            bool any = false, linear = true;
+            double kMax = -1e9;
+            std::string cells;
+            for (std::size_t i = 1; i < sizes.size(); ++i) {
+                const double tl = get(op.key, sizes[i - 1]), th = get(op.key, sizes[i]);
+                char cell[64];
+                if (tl <= 0 || th <= 0) {
+                    std::snprintf(cell, sizeof cell, " | %16s", "-");
+                } else {
+                    const double k = std::log(th / tl) / std::log(double(sizes[i]) / sizes[i - 1]);
+                    std::snprintf(cell, sizeof cell, " | k=%5.2f         ", k);
+                    any = true;
+                    kMax = std::max(kMax, k);
+                    linear = linear && k <= 1.15;
+                }
+                cells += cell;
+            }
+            if (!any)
                 continue;
-            const double k = std::log(th / tl) / std::log(double(sizes.back()) / sizes.front());
-            const char *verdict = k <= 1.15 ? (k < 0.3 ? "about constant" : "at most linear") : "FASTER THAN LINEAR";
-            std::printf("  %-40s k=%.2f  %s\n", op.label, k, verdict);
+            const char *verdict = linear ? (kMax < 0.3 ? "about constant" : "at most linear") : "FASTER THAN LINEAR";
+            std::printf("  %-40s%s  %s\n", op.label, cells.c_str(), verdict);
         }
     } else {
         std::printf("  (needs two sizes)\n");
@@ -681,6 +729,7 @@ int main(int argc, char **argv)
                 ->UseRealTime();
         };
         reg("baseline", Baseline);
+        reg("baseline_whole", BaselineWhole);
         reg("baseline_readall", BaselineReadAll);
         reg("list_window", ListWindow);
         reg("search_window", SearchWindow);
