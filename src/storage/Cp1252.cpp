@@ -25,18 +25,25 @@ char encodeOne(char32_t c)
 
 QByteArray Encode(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
     const qsizetype n = text.size();
+    QByteArray out(n, Qt::Uninitialized);
+    char *dst = out.data();
+    const char16_t *src = reinterpret_cast<const char16_t *>(text.constData());
+    qsizetype written = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
-            out.append('?');
+        const char16_t c = src[i];
+        if (c < 0x80) {
+            dst[written++] = char(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1])) {
+            dst[written++] = '?'; // one character outside the plane, one '?'
             ++i;
             continue;
         }
-        out.append(encodeOne(c.unicode()));
+        dst[written++] = encodeOne(c);
     }
+    out.truncate(written);
     return out;
 }
 

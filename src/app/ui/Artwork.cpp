@@ -5,6 +5,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 
 namespace Artwork {
 
@@ -172,7 +173,25 @@ void drawSymbol(QPainter &p, const QRectF &r, Symbol symbol, QColor color)
 }
 } // namespace
 
-QPixmap Banner(QSize size, const QString &title, const QStringList &lines, QColor titleColor)
+namespace {
+// The same pictures recur in many windows (buttons, icons, banners): each is
+// drawn once and then taken from the cache.
+QString sizeKey(QSize size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); }
+
+template<typename Draw>
+QPixmap cached(const QString &key, Draw draw)
+{
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    pm = draw();
+    QPixmapCache::insert(key, pm);
+    return pm;
+}
+} // namespace
+
+namespace {
+QPixmap drawBanner(QSize size, const QString &title, const QStringList &lines, QColor titleColor)
 {
     QPixmap pm = blank(size);
     QPainter p(&pm);
@@ -192,8 +211,15 @@ QPixmap Banner(QSize size, const QString &title, const QStringList &lines, QColo
     }
     return pm;
 }
+} // namespace
 
-QPixmap Strip(QSize size, const QString &text)
+QPixmap Banner(QSize size, const QString &title, const QStringList &lines, QColor titleColor)
+{
+    return cached(QStringLiteral("banner|%1|%2|%3|%4").arg(title, lines.join(QChar(1)), titleColor.name(QColor::HexArgb), sizeKey(size)), [&] { return drawBanner(size, title, lines, titleColor); });
+}
+
+namespace {
+QPixmap drawStrip(QSize size, const QString &text)
 {
     QPixmap pm = blank(size);
     QPainter p(&pm);
@@ -206,8 +232,15 @@ QPixmap Strip(QSize size, const QString &text)
     p.drawText(pm.rect(), Qt::AlignCenter, text);
     return pm;
 }
+} // namespace
 
-QPixmap CaptionButton(QSize size, const QString &caption, QColor base)
+QPixmap Strip(QSize size, const QString &text)
+{
+    return cached(QStringLiteral("strip|%1|%2").arg(text, sizeKey(size)), [&] { return drawStrip(size, text); });
+}
+
+namespace {
+QPixmap drawCaptionButton(QSize size, const QString &caption, QColor base)
 {
     QPixmap pm = blank(size);
     QPainter p(&pm);
@@ -229,16 +262,30 @@ QPixmap CaptionButton(QSize size, const QString &caption, QColor base)
     p.drawText(pm.rect(), Qt::AlignCenter, caption);
     return pm;
 }
+} // namespace
 
-QPixmap Icon(QSize size, Symbol symbol, QColor color)
+QPixmap CaptionButton(QSize size, const QString &caption, QColor base)
+{
+    return cached(QStringLiteral("button|%1|%2|%3").arg(caption, base.name(QColor::HexArgb), sizeKey(size)), [&] { return drawCaptionButton(size, caption, base); });
+}
+
+namespace {
+QPixmap drawIcon(QSize size, Symbol symbol, QColor color)
 {
     QPixmap pm = blank(size);
     QPainter p(&pm);
     drawSymbol(p, QRectF(pm.rect()).adjusted(1, 1, -1, -1), symbol, color);
     return pm;
 }
+} // namespace
 
-QPixmap Tile(QSize size, Symbol symbol, const QString &caption)
+QPixmap Icon(QSize size, Symbol symbol, QColor color)
+{
+    return cached(QStringLiteral("icon|%1|%2|%3").arg(int(symbol)).arg(color.name(QColor::HexArgb), sizeKey(size)), [&] { return drawIcon(size, symbol, color); });
+}
+
+namespace {
+QPixmap drawTile(QSize size, Symbol symbol, const QString &caption)
 {
     QPixmap pm = blank(size);
     QPainter p(&pm);
@@ -257,6 +304,12 @@ QPixmap Tile(QSize size, Symbol symbol, const QString &caption)
     p.drawText(QRect(10, int(size.height() * 0.8), size.width() - 20, int(size.height() * 0.15)),
                Qt::AlignCenter | Qt::TextWordWrap, caption);
     return pm;
+}
+} // namespace
+
+QPixmap Tile(QSize size, Symbol symbol, const QString &caption)
+{
+    return cached(QStringLiteral("tile|%1|%2|%3").arg(int(symbol)).arg(caption, sizeKey(size)), [&] { return drawTile(size, symbol, caption); });
 }
 
 } // namespace Artwork
