@@ -24,7 +24,7 @@ const QColor kWheat(0xFFF5DEB3);
 }
 
 TfrmApriCondomino::TfrmApriCondomino(QWidget *parent)
-    : QDialog(parent)
+    : LookupDialog(parent)
 {
     setObjectName(QStringLiteral("frmApriCondomino"));
     LookupLook::SetUpWindow(this, QStringLiteral(" Apri scheda condomino"));
@@ -79,29 +79,3 @@ void TfrmApriCondomino::lstRecordsDblClick()
     close();
 }
 
-void TfrmApriCondomino::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    LookupLook::CentreOnScreen(this);
-    FormShow();
-}
-
-void TfrmApriCondomino::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    QDialog::closeEvent(event);
-}
-
-void TfrmApriCondomino::keyPressEvent(QKeyEvent *event)
-{
-    // Escape would end the showing behind the Chiudi button's back.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TfrmApriCondomino::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, LookupLook::Top, LookupLook::Bottom); }

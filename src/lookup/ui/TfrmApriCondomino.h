@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "lookup/ui/LookupDialog.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,7 +10,7 @@ class RecordListPage;
 // The record list: every visible record of the editor's archive as a summary
 // line, sorted; find in the list, print it, double click to load a record
 // into the editor. Per use: the editor creates, shows and deletes it.
-class TfrmApriCondomino : public QDialog
+class TfrmApriCondomino : public LookupDialog
 {
     Q_OBJECT
 public:
@@ -34,16 +34,10 @@ public slots:
     void btnChiudiClick();
     void lstRecordsDblClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
 private:
     void FormCreate();
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
 };
 
 extern TfrmApriCondomino *frmApriCondomino;

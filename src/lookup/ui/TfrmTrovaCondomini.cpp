@@ -83,7 +83,7 @@ QPixmap SearchPicture(QSize size)
 } // namespace
 
 TfrmTrovaCondomini::TfrmTrovaCondomini(QWidget *parent)
-    : QDialog(parent)
+    : LookupDialog(parent)
 {
     setObjectName(QStringLiteral("frmTrovaCondomini"));
     LookupLook::SetUpWindow(this, QStringLiteral(" Trova condomini in archivio"));
@@ -301,32 +301,6 @@ bool TfrmTrovaCondomini::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    return QDialog::eventFilter(watched, event);
+    return LookupDialog::eventFilter(watched, event);
 }
 
-void TfrmTrovaCondomini::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    LookupLook::CentreOnScreen(this);
-    FormShow();
-}
-
-void TfrmTrovaCondomini::closeEvent(QCloseEvent *event)
-{
-    FormClose();
-    QDialog::closeEvent(event);
-}
-
-void TfrmTrovaCondomini::keyPressEvent(QKeyEvent *event)
-{
-    // Escape would end the showing behind the Chiudi buttons' back.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TfrmTrovaCondomini::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, LookupLook::Top, LookupLook::Bottom); }

@@ -1,7 +1,7 @@
 #pragma once
 #include "lookup/SearchFilter.h"
 
-#include <QDialog>
+#include "lookup/ui/LookupDialog.h"
 #include <array>
 
 class GradientWidget;
@@ -15,7 +15,7 @@ class RecordListPage;
 // lists every visible record whose fields hold all the non-blank filters on
 // the result page, which works like the record list window and adds a count
 // line. Per use: the editor creates it, sets lblMemory, shows and deletes it.
-class TfrmTrovaCondomini : public QDialog
+class TfrmTrovaCondomini : public LookupDialog
 {
     Q_OBJECT
 public:
@@ -61,16 +61,12 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void BuildFilterPage();
     void FormCreate();
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
+    void FormClose() override;
     // The per-box events of the ten filters (txtCondominoEnter, ...Exit,
     // ...KeyDown and so on), told apart by the filter's index.
     void FiltroEnter(int filter);

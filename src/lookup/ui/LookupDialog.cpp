@@ -1,0 +1,40 @@
+#include "lookup/ui/LookupDialog.h"
+
+#include "app/ui/GradientWidget.h"
+#include "lookup/ui/LookupLook.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QShowEvent>
+
+LookupDialog::LookupDialog(QWidget *parent)
+    : QDialog(parent)
+{
+}
+
+void LookupDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    LookupLook::CentreOnScreen(this);
+    FormShow();
+}
+
+void LookupDialog::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void LookupDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Escape would end the showing behind the Chiudi button's back.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void LookupDialog::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, LookupLook::Top, LookupLook::Bottom); }
