@@ -26,6 +26,15 @@ QFont sansFont(int pixelSize, bool bold)
     return f;
 }
 
+// The largest font up to 'pixels' high in which 'text' fits 'width'.
+QFont fittingFont(const QString &text, int pixels, int width, bool bold)
+{
+    QFont font = sansFont(pixels, bold);
+    while (pixels > 6 && QFontMetrics(font).horizontalAdvance(text) > width)
+        font = sansFont(--pixels, bold);
+    return font;
+}
+
 void drawSymbol(QPainter &p, const QRectF &r, Symbol symbol, QColor color)
 {
     p.save();
@@ -199,12 +208,16 @@ QPixmap drawBanner(QSize size, const QString &title, const QStringList &lines, Q
     const int lineCount = int(lines.size());
     const int titleHeight = lineCount == 0 ? size.height() : int(size.height() * 0.45);
     p.setPen(titleColor);
-    p.setFont(sansFont(int(titleHeight * 0.7), true));
+    p.setFont(fittingFont(title, int(titleHeight * 0.7), size.width() - 8, true));
     p.drawText(QRect(0, 0, size.width(), titleHeight), Qt::AlignCenter, title);
     if (lineCount > 0) {
         const int lineHeight = (size.height() - titleHeight) / lineCount;
         p.setPen(QColor(0x33, 0x33, 0x33));
-        p.setFont(sansFont(int(lineHeight * 0.7), false));
+        QString longest;
+        for (const QString &line : lines)
+            if (line.size() > longest.size())
+                longest = line;
+        p.setFont(fittingFont(longest, int(lineHeight * 0.7), size.width() - 8, false));
         for (int i = 0; i < lineCount; ++i)
             p.drawText(QRect(0, titleHeight + i * lineHeight, size.width(), lineHeight), Qt::AlignCenter,
                        lines.at(i));
@@ -253,12 +266,7 @@ QPixmap drawCaptionButton(QSize size, const QString &caption, QColor base)
     const qreal radius = qMin(size.height() / 4.0, 8.0);
     p.drawRoundedRect(QRectF(pm.rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     p.setPen(Qt::white);
-    // The largest font up to 40% of the height that fits the width.
-    int pixels = qMax(8, int(size.height() * 0.4));
-    QFont font = sansFont(pixels, true);
-    while (pixels > 6 && QFontMetrics(font).horizontalAdvance(caption) > size.width() - 12)
-        font = sansFont(--pixels, true);
-    p.setFont(font);
+    p.setFont(fittingFont(caption, qMax(8, int(size.height() * 0.4)), size.width() - 12, true));
     p.drawText(pm.rect(), Qt::AlignCenter, caption);
     return pm;
 }
