@@ -65,6 +65,22 @@ bool ReadInput(const QString &fileOrDash, QByteArray &data, QString &error)
     return true;
 }
 
+bool ReadRecord(TArchivio &archivio, int n, TScheda &scheda)
+{
+    const int count = archivio.Conteggio();
+    if (n < 1 || n > count) {
+        Fail(QStringLiteral("La scheda %1 non esiste: l'archivio ne contiene %2.").arg(n).arg(count));
+        return false;
+    }
+    archivio.Posiziona(n);
+    int numero = 0;
+    if (!archivio.Leggi(scheda, numero)) {
+        Fail(QStringLiteral("Impossibile leggere la scheda %1.").arg(n));
+        return false;
+    }
+    return true;
+}
+
 bool ArchiveMustExist(const QString &path)
 {
     const QFileInfo info(path);

@@ -1,4 +1,6 @@
 #pragma once
+#include "storage/TArchivio.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,6 +35,10 @@ int Fail(const QString &message);
 
 // Reads a whole file, or standard input for "-" or an empty name.
 bool ReadInput(const QString &fileOrDash, QByteArray &data, QString &error);
+
+// Reads record n of an open archive. When n is outside 1..count or the
+// record cannot be read, prints the message and returns false.
+bool ReadRecord(TArchivio &archivio, int n, TScheda &scheda);
 
 // A reading command must not create a missing archive.
 bool ArchiveMustExist(const QString &path);

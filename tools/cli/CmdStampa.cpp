@@ -48,14 +48,9 @@ int StampaScheda(const QStringList &args, const Cli::Command &command)
     try {
         TArchivio archivio;
         archivio.Apri(args[0]);
-        const int count = archivio.Conteggio();
-        if (n < 1 || n > count)
-            return Cli::Fail(QStringLiteral("La scheda %1 non esiste: l'archivio ne contiene %2.").arg(n).arg(count));
-        archivio.Posiziona(n);
         TScheda scheda;
-        int numero = 0;
-        if (!archivio.Leggi(scheda, numero))
-            return Cli::Fail(QStringLiteral("Impossibile leggere la scheda %1.").arg(n));
+        if (!Cli::ReadRecord(archivio, n, scheda))
+            return int(Cli::Failure);
         archivio.Chiudi();
         for (int field = 0; field < TScheda::EditableCount; ++field)
             boxes << scheda.Get(field);

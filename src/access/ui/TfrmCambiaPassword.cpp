@@ -6,6 +6,7 @@
 #include "access/ui/TfrmPassword.h"
 #include "app/ui/GradientWidget.h"
 #include "app/ui/MessageBox.h"
+#include "app/ui/Placement.h"
 #include "app/ui/PictureButton.h"
 #include "app/ui/WindowFlow.h"
 #include "storage/TextRules.h"
@@ -291,11 +292,7 @@ void TfrmCambiaPassword::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     if (!m_centred) {
-        if (const QScreen *s = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(s->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnScreen(this);
         m_centred = true;
     }
     FormShow();

@@ -6,6 +6,7 @@
 #include "access/ui/TfrmCambiaPassword.h"
 #include "app/ui/GradientWidget.h"
 #include "app/ui/MessageBox.h"
+#include "app/ui/Placement.h"
 #include "app/ui/PictureButton.h"
 #include "app/ui/TfrmAvvio.h"
 #include "app/ui/WindowFlow.h"
@@ -186,11 +187,7 @@ void TfrmPassword::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     if (!m_centred) {
-        if (const QScreen *s = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(s->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnScreen(this);
         m_centred = true;
     }
     FormShow();

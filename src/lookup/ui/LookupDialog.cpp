@@ -1,6 +1,7 @@
 #include "lookup/ui/LookupDialog.h"
 
 #include "app/ui/GradientWidget.h"
+#include "app/ui/Placement.h"
 #include "lookup/ui/LookupLook.h"
 
 #include <QCloseEvent>
@@ -17,7 +18,7 @@ void LookupDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    LookupLook::CentreOnScreen(this);
+    CentreOnScreen(this);
     FormShow();
 }
 

@@ -63,14 +63,6 @@ void SetUpWindow(QDialog *window, const QString &caption)
     window->setFixedSize(ClientSize);
 }
 
-void CentreOnScreen(QWidget *window)
-{
-    if (QScreen *screen = window->screen()) {
-        const QRect area = screen->availableGeometry();
-        window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
-    }
-}
-
 void CentrePanel(QWidget *window, QWidget *panel)
 {
     panel->move((window->width() - panel->width()) / 2, (window->height() - panel->height()) / 2);

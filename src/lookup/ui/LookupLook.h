@@ -33,8 +33,6 @@ QPixmap Instructions(QSize size, const QStringList &lines);
 
 // Window frame of both windows: fixed size, title bar without icons.
 void SetUpWindow(QDialog *window, const QString &caption);
-// Centres the window on its screen.
-void CentreOnScreen(QWidget *window);
 // Centres a panel in the window's client area.
 void CentrePanel(QWidget *window, QWidget *panel);
 
