@@ -10,22 +10,40 @@
 #include <unistd.h>
 #endif
 
+namespace {
+#ifdef _WIN32
+OVERLAPPED LockPlace()
+{
+    OVERLAPPED ov = {};
+    ov.Offset = DWORD(FileLock::LockOffset & 0xFFFFFFFFLL);
+    ov.OffsetHigh = DWORD(FileLock::LockOffset >> 32);
+    return ov;
+}
+#else
+struct flock LockRange(short type)
+{
+    struct flock fl = {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(FileLock::LockOffset);
+    fl.l_len = 1;
+    return fl;
+}
+#endif
+} // namespace
+
 FileLock::FileLock(int fileDescriptor)
     : m_fd(fileDescriptor)
 {
 #ifdef _WIN32
     HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(m_fd));
-    OVERLAPPED ov = {};
-    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &ov))
+    OVERLAPPED ov = LockPlace();
+    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov))
         m_locked = true;
     else
         m_ok = GetLastError() == ERROR_NOT_SUPPORTED || GetLastError() == ERROR_INVALID_FUNCTION;
 #else
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 0; // the whole file, however long it grows
+    struct flock fl = LockRange(F_WRLCK);
     int rc;
     do {
         rc = ::fcntl(m_fd, F_SETLKW, &fl);
@@ -43,14 +61,10 @@ FileLock::~FileLock()
         return;
 #ifdef _WIN32
     HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(m_fd));
-    OVERLAPPED ov = {};
-    UnlockFileEx(h, 0, MAXDWORD, MAXDWORD, &ov);
+    OVERLAPPED ov = LockPlace();
+    UnlockFileEx(h, 0, 1, 0, &ov);
 #else
-    struct flock fl = {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 0;
+    struct flock fl = LockRange(F_UNLCK);
     ::fcntl(m_fd, F_SETLK, &fl);
 #endif
 }

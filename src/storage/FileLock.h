@@ -1,13 +1,20 @@
 #pragma once
 
-// An exclusive lock on a whole open file, held for the life of the object.
-// Used around each append and overwrite of an archive so that two workstations
-// writing at the same moment never take the same offset. Readers do not lock,
-// so they are never kept out at all. On Linux these are POSIX record locks
-// (honoured by NFS and SMB mounts that support them); on Windows LockFileEx.
+// The append lock of an archive, held for the life of the object: an
+// exclusive lock on one byte far past the end of any possible archive (the
+// largest archive ends below 2^44 bytes; the byte locked lies at 2^62).
+// Every append and every rewrite of a record takes it, so two workstations
+// never take the same offset nor lose each other's change. Because no
+// record's bytes are covered, readers on any workstation are never kept out,
+// also on Windows, where a locked range blocks reads of that range.
+// On Linux these are POSIX record locks (honoured by NFS and SMB mounts that
+// support them); on Windows LockFileEx.
 class FileLock
 {
 public:
+    // Offset of the locked byte.
+    static constexpr long long LockOffset = 1LL << 62;
+
     explicit FileLock(int fileDescriptor);
     ~FileLock();
     FileLock(const FileLock &) = delete;

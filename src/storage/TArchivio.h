@@ -2,7 +2,10 @@
 #include "storage/TScheda.h"
 
 #include <QFile>
+#include <QList>
 #include <QString>
+#include <functional>
+#include <limits>
 #include <stdexcept>
 
 // A failure of an archive operation; what() and message() hold the system's
@@ -22,17 +25,33 @@ private:
 // offset (n - 1) * 4877. Opened for one operation and closed before it
 // returns (the destructor closes it on every path, exceptions included).
 // Every failure throws ArchiveError.
+//
+// Writers (Scrivi, Modifica, Aggiungi, AggiungiTutte) hold the append lock
+// from the moment they look at the file to the moment the bytes are on the
+// medium, so two workstations never take the same offset nor lose each
+// other's change of a record. Readers never lock.
 class TArchivio
 {
 public:
+    // Record numbers are ints; an archive with more records than that cannot
+    // be numbered and is refused before anything is read or written.
+    static constexpr qint64 MaxRecords = std::numeric_limits<int>::max();
+
+    enum class Modo {
+        Lettura,  // read only; a missing file is an error, nothing is created
+        Scrittura // read and write; a missing file is created empty
+    };
+
     TArchivio() = default;
     ~TArchivio();
     TArchivio(const TArchivio &) = delete;
     TArchivio &operator=(const TArchivio &) = delete;
 
-    // Opens the file for reading and writing, shared; creates it empty when
-    // no file is there. An existing file is never truncated or recreated.
-    void Apri(const QString &path);
+    // Opens the archive, shared with other processes. Only a regular file is
+    // accepted (a folder, pipe or device is refused without being opened for
+    // reading, so nothing can hang). An existing file is never truncated or
+    // recreated.
+    void Apri(const QString &path, Modo modo = Modo::Scrittura);
 
     // Reads the record at the current position and moves on; numero gets its
     // 1-based number. False, reading nothing, when no whole record is left
@@ -46,22 +65,37 @@ public:
     // writing there would leave a gap that reads as phantom records.
     void Scrivi(int numero, const TScheda &scheda);
 
+    // Reads record n as it is stored, lets 'change' edit it and writes it
+    // back, all under the append lock, so no change made meanwhile by
+    // another process is lost. Nothing is written when 'change' throws.
+    void Modifica(int numero, const std::function<void(TScheda &)> &change);
+
     // Writes the record after the last whole one (over any trailing fragment)
-    // and returns its number. The count is taken under an exclusive lock.
+    // and returns its number. The count is taken under the lock.
     int Aggiungi(const TScheda &scheda);
 
+    // Appends all the records, or none: on any failure the file is cut back
+    // to its length before the batch. Returns the number of the first one.
+    int AggiungiTutte(const QList<TScheda> &schede);
+
     // Number of whole records in the file now.
-    int Conteggio() const;
+    qint64 Conteggio() const;
 
     void Chiudi();
 
     bool IsOpen() const { return m_file.isOpen(); }
 
 private:
-    void writeAt(qint64 offset, const TScheda &scheda);
+    void writeAt(qint64 offset, const char *data, qint64 size);
+    void readAt(qint64 offset, TScheda &scheda);
+    void flushToMedium();
+    void requireWritable() const;
+    qint64 checkedCount() const;
     [[noreturn]] void fail(const QString &what) const;
 
     QFile m_file;
+    QString m_path;
+    Modo m_modo = Modo::Lettura;
     int m_position = 0; // records before the current position
 
     // Read-ahead for sequential reading: whole records starting at m_bufFirst.

@@ -3,6 +3,9 @@
 #include "storage/TArchivio.h"
 
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 
 class TestCliRecords : public QObject
@@ -18,6 +21,11 @@ private slots:
     void setRefusesNumberOutsideArchive_data();
     void setRefusesNumberOutsideArchive();
     void helpIsItalian();
+    void dumpIsOneIndentedArray_data();
+    void dumpIsOneIndentedArray();
+    void notAnArchiveSaysSo_data();
+    void notAnArchiveSaysSo();
+    void addFailingHalfWayWritesNothing();
 };
 
 void TestCliRecords::addCreatesArchiveAndNumbers()
@@ -116,6 +124,13 @@ void TestCliRecords::setRefusesNumberOutsideArchive_data()
     QTest::newRow("zero") << "0";
     QTest::newRow("beyond") << "3";
     QTest::newRow("not a number") << "due";
+    QTest::newRow("leading blank") << " 1";
+    QTest::newRow("trailing blank") << "1 ";
+    QTest::newRow("plus sign") << "+1";
+    QTest::newRow("minus sign") << "-1";
+    QTest::newRow("decimal") << "1.0";
+    QTest::newRow("wraps to 1 in 32 bits") << "4294967297";
+    QTest::newRow("empty") << "";
 }
 
 void TestCliRecords::setRefusesNumberOutsideArchive()
@@ -139,6 +154,103 @@ void TestCliRecords::helpIsItalian()
     for (const char *cmd : {"dump", "add", "set"})
         QVERIFY2(text.contains(QLatin1String(cmd)), cmd);
     QCOMPARE(RunCli({"sconosciuto"}).exitCode, 2);
+}
+
+// dump writes record by record; what it writes must still be the one
+// indented JSON array a reader of the whole would get.
+void TestCliRecords::dumpIsOneIndentedArray_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("several") << 3;
+}
+
+void TestCliRecords::dumpIsOneIndentedArray()
+{
+    QFETCH(int, records);
+    TestEnvironment env;
+    const QString path = env.path("D.vlr");
+    QList<TScheda> schede;
+    for (int i = 0; i < records; ++i)
+        schede.append(MakeScheda({{"Condomino", QStringLiteral("N%1").arg(i)}, {"Note", "a\tb\x1b[2J"}}));
+    WriteArchive(path, schede);
+    const CliRun r = RunCli({"dump", path});
+    QCOMPARE(r.exitCode, 0);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(r.out, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(doc.array().size(), records);
+    QCOMPARE(r.out, doc.toJson(QJsonDocument::Indented));
+}
+
+void TestCliRecords::notAnArchiveSaysSo_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("dump") << QStringList{"dump"} << QByteArray();
+    QTest::newRow("set") << QStringList{"set", "@", "1", "-"} << QByteArray(R"({"Condomino":"X"})");
+    QTest::newRow("add") << QStringList{"add", "@", "-"} << QByteArray(R"([{"Condomino":"X"}])");
+}
+
+// A pipe given as the archive must neither hang the command nor be called
+// missing; nothing is written into it.
+void TestCliRecords::notAnArchiveSaysSo()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QByteArray, input);
+    TestEnvironment env;
+    const QString fifo = env.path("Tubo.vlr");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    if (command.contains("@"))
+        command.replace(command.indexOf("@"), fifo);
+    else
+        command.append(fifo);
+    const CliRun r = RunCli(command, input);
+    QCOMPARE(r.exitCode, 2);
+    const QString err = QString::fromUtf8(r.err);
+    QVERIFY2(err.contains(QStringLiteral("non è un file normale")), r.err.constData());
+    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+}
+
+// The third record of five finds no room: none of the five stays, the
+// command says so, and the same input given again adds five, not eight.
+void TestCliRecords::addFailingHalfWayWritesNothing()
+{
+    TestEnvironment env;
+    const QString path = env.path("A.vlr");
+    WriteArchive(path, {MakeScheda({{"Condomino", "Esistente"}})});
+    const QByteArray before = ReadAll(path);
+    QJsonArray items;
+    for (int i = 0; i < 5; ++i)
+        items.append(QJsonObject{{"Condomino", QStringLiteral("Nuovo %1").arg(i)}});
+    const QByteArray input = QJsonDocument(items).toJson();
+
+    QProcess p;
+    // The limit makes a write past it fail as a full disk does; the signal it
+    // would raise is ignored here and stays ignored in the child.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    p.setChildProcessModifier([] {
+        struct rlimit limit;
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(4877) * 3 + 100;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    p.start(QStringLiteral(VELLORA_CLI_PATH), {"add", path, "-"});
+    p.write(input);
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(60000));
+    std::signal(SIGXFSZ, oldHandler);
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY(p.readAllStandardOutput().isEmpty()); // no number was handed out
+    QVERIFY(!p.readAllStandardError().isEmpty());
+    QCOMPARE(ReadAll(path), before);
+
+    const CliRun again = RunCli({"add", path, "-"}, input);
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.out, QByteArray("2\n3\n4\n5\n6\n"));
+    QCOMPARE(QFileInfo(path).size(), 6 * 4877);
 }
 
 QTEST_GUILESS_MAIN(TestCliRecords)

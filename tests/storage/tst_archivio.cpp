@@ -3,7 +3,15 @@
 #include "common/TestSupport.h"
 #include "storage/TArchivio.h"
 
+#include "storage/FileLock.h"
+
 #include <QtTest>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 
 namespace {
@@ -40,6 +48,21 @@ private slots:
     void positionedRead();
     void manyRecordsReadInOrder();
     void concurrentAppendsFromProcesses();
+
+    void readOnlyOpenOfMissingFileCreatesNothing();
+    void readOnlyOpenReadsUnwritableFile();
+    void readOnlyOpenRefusesWrites();
+    void notARegularFileRefused_data();
+    void notARegularFileRefused();
+    void moreRecordsThanNumbersRefused();
+    void fullNumberingRefusesAppend();
+    void modificaChangesOnlyWhatItSets();
+    void modificaFailureWritesNothing_data();
+    void modificaFailureWritesNothing();
+    void modificaReadsUnderTheLock();
+    void lockCoversNoRecordByte();
+    void batchAppendIsAllOrNothing();
+    void batchAppendNumbersInOrder();
 };
 
 void TestArchivio::missingFileIsCreatedEmpty()
@@ -246,6 +269,320 @@ void TestArchivio::concurrentAppendsFromProcesses()
         names.insert(name);
     }
     QCOMPARE(names.size(), kProcesses * kEach);
+}
+
+void TestArchivio::readOnlyOpenOfMissingFileCreatesNothing()
+{
+    TestEnvironment env;
+    const QString path = env.path("Sparito.vlr");
+    TArchivio a;
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, a.Apri(path, TArchivio::Modo::Lettura));
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+// Archives on read-only media (a CD, a read-only share) can still be read.
+void TestArchivio::readOnlyOpenReadsUnwritableFile()
+{
+    TestEnvironment env;
+    const QString path = env.path("CD.vlr");
+    WriteArchive(path, {Named("A"), Named("B")});
+    QVERIFY(MakeUnwritable(path));
+    TArchivio a;
+    a.Apri(path, TArchivio::Modo::Lettura);
+    TScheda s;
+    int n = 0;
+    QVERIFY(a.Leggi(s, n));
+    QVERIFY(a.Leggi(s, n));
+    QCOMPARE(s.Get(TScheda::Condomino), QStringLiteral("B"));
+    QVERIFY(!a.Leggi(s, n));
+    a.Chiudi();
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, a.Apri(path, TArchivio::Modo::Scrittura));
+    MakeWritable(path);
+}
+
+void TestArchivio::readOnlyOpenRefusesWrites()
+{
+    TestEnvironment env;
+    const QString path = env.path("L.vlr");
+    WriteArchive(path, {Named("A")});
+    const QByteArray before = ReadAll(path);
+    TArchivio a;
+    a.Apri(path, TArchivio::Modo::Lettura);
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, a.Aggiungi(Named("B")));
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, a.Scrivi(1, Named("B")));
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, a.Modifica(1, [](TScheda &) {}));
+    a.Chiudi();
+    QCOMPARE(ReadAll(path), before);
+}
+
+// A pipe opened for reading would wait for a writer for ever, a device such as
+// /dev/zero never ends: neither may be taken for an archive, in either mode.
+void TestArchivio::notARegularFileRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("lettura");
+    for (const char *kind : {"pipe", "folder", "device", "link to device"}) {
+        QTest::addRow("%s, read", kind) << QString::fromLatin1(kind) << true;
+        QTest::addRow("%s, write", kind) << QString::fromLatin1(kind) << false;
+    }
+}
+
+void TestArchivio::notARegularFileRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, lettura);
+    TestEnvironment env;
+    QString path = env.path("Strano.vlr");
+    if (kind == "pipe")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir(env.folder()).mkdir("Strano.vlr"));
+    else if (kind == "device")
+        path = QStringLiteral("/dev/zero");
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+    TArchivio a;
+    try {
+        a.Apri(path, lettura ? TArchivio::Modo::Lettura : TArchivio::Modo::Scrittura);
+        QFAIL("opened something that is not an archive");
+    } catch (const ArchiveError &e) {
+        QVERIFY2(e.message().contains(kind == "folder" ? "cartella" : "non è un file normale"),
+                 qPrintable(e.message()));
+    }
+    QVERIFY(!a.IsOpen());
+}
+
+namespace {
+// A sparse file as long as 'records' whole records: no disk space is used.
+void SparseArchive(const QString &path, qint64 records)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY2(f.resize(records * TScheda::Size), qPrintable(f.errorString()));
+}
+} // namespace
+
+// Record numbers are ints: past 2^31 records the count would go negative and
+// past 2^32 an append would overwrite an early record.
+void TestArchivio::moreRecordsThanNumbersRefused()
+{
+    TestEnvironment env;
+    const QString path = env.path("Enorme.vlr");
+    SparseArchive(path, TArchivio::MaxRecords + 1);
+    const qint64 size = QFileInfo(path).size();
+    for (const auto modo : {TArchivio::Modo::Lettura, TArchivio::Modo::Scrittura}) {
+        TArchivio a;
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, a.Apri(path, modo));
+        QVERIFY(!a.IsOpen());
+    }
+    QCOMPARE(QFileInfo(path).size(), size);
+}
+
+void TestArchivio::fullNumberingRefusesAppend()
+{
+    TestEnvironment env;
+    const QString path = env.path("Pieno.vlr");
+    SparseArchive(path, TArchivio::MaxRecords);
+    const qint64 size = QFileInfo(path).size();
+    TArchivio a;
+    a.Apri(path);
+    QCOMPARE(a.Conteggio(), TArchivio::MaxRecords);
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, a.Aggiungi(Named("Uno di troppo")));
+    a.Chiudi();
+    QCOMPARE(QFileInfo(path).size(), size);
+}
+
+void TestArchivio::modificaChangesOnlyWhatItSets()
+{
+    TestEnvironment env;
+    const QString path = env.path("M.vlr");
+    TScheda second = MakeScheda({{"Condomino", "Bruni"}, {"Note", "nota"}});
+    WriteArchive(path, {Named("A"), second, Named("C")});
+    QByteArray expected = ReadAll(path);
+    second.Set(TScheda::Visibile, QStringLiteral("NO"));
+    expected.replace(TScheda::Size, TScheda::Size, QByteArray(second.Data(), TScheda::Size));
+    TArchivio a;
+    a.Apri(path);
+    a.Modifica(2, [](TScheda &s) {
+        QCOMPARE(s.Get(TScheda::Note), QStringLiteral("nota")); // the record as stored
+        s.Set(TScheda::Visibile, QStringLiteral("NO"));
+    });
+    a.Chiudi();
+    QCOMPARE(ReadAll(path), expected);
+}
+
+void TestArchivio::modificaFailureWritesNothing_data()
+{
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<bool>("changeThrows");
+    QTest::newRow("zero") << 0 << false;
+    QTest::newRow("beyond the count") << 3 << false;
+    QTest::newRow("the change gives up") << 1 << true;
+}
+
+void TestArchivio::modificaFailureWritesNothing()
+{
+    QFETCH(int, numero);
+    QFETCH(bool, changeThrows);
+    TestEnvironment env;
+    const QString path = env.path("M.vlr");
+    WriteArchive(path, {Named("A"), Named("B")}, QByteArray(7, 'x'));
+    const QByteArray before = ReadAll(path);
+    TArchivio a;
+    a.Apri(path);
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, a.Modifica(numero, [changeThrows](TScheda &s) {
+        s.Set(TScheda::Condomino, QStringLiteral("cambiato"));
+        if (changeThrows)
+            throw ArchiveError(QStringLiteral("rinuncia"));
+    }));
+    a.Chiudi();
+    QCOMPARE(ReadAll(path), before);
+}
+
+// Another process holds the append lock and changes the record; a Modifica
+// started meanwhile must wait and then build on that change, not on what the
+// record held before.
+void TestArchivio::modificaReadsUnderTheLock()
+{
+    TestEnvironment env;
+    const QString path = env.path("Condiviso.vlr");
+    WriteArchive(path, {Named("A")});
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const QByteArray native = QFile::encodeName(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(native.constData(), O_RDWR);
+        {
+            FileLock lock(fd);
+            ::write(ready[1], "x", 1);
+            ::usleep(300 * 1000);
+            TScheda s = MakeScheda({{"Condomino", "A"}, {"Citta", "Torino"}});
+            ::pwrite(fd, s.Data(), TScheda::Size, 0);
+            ::fsync(fd);
+        }
+        ::_exit(0);
+    }
+    char c;
+    QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+    TArchivio a;
+    a.Apri(path);
+    a.Modifica(1, [](TScheda &s) { s.Set(TScheda::Cap, QStringLiteral("10100")); });
+    a.Chiudi();
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    const QList<TScheda> records = ReadAllRecords(path);
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].Get(TScheda::Citta), QStringLiteral("Torino")); // the other's change kept
+    QCOMPARE(records[0].Get(TScheda::Cap), QStringLiteral("10100"));
+}
+
+// While a writer holds the append lock, no byte of any record is locked: a
+// reader on another workstation (where a locked range blocks reads) is
+// never kept out.
+void TestArchivio::lockCoversNoRecordByte()
+{
+    TestEnvironment env;
+    const QString path = env.path("L.vlr");
+    WriteArchive(path, {Named("A"), Named("B")});
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+    QVERIFY(fd >= 0);
+    FileLock lock(fd);
+    QVERIFY(lock.ok());
+    // Locks of this process are invisible to itself: ask from a child.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int cfd = ::open(QFile::encodeName(path).constData(), O_RDWR);
+        struct flock records = {};
+        records.l_type = F_WRLCK;
+        records.l_whence = SEEK_SET;
+        records.l_start = 0;
+        records.l_len = off_t(TArchivio::MaxRecords + 1) * TScheda::Size;
+        struct flock far = records;
+        far.l_start = off_t(FileLock::LockOffset);
+        far.l_len = 1;
+        const bool recordsFree = ::fcntl(cfd, F_GETLK, &records) == 0 && records.l_type == F_UNLCK;
+        const bool farLocked = ::fcntl(cfd, F_GETLK, &far) == 0 && far.l_type == F_WRLCK;
+        ::_exit(recordsFree && farLocked ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    ::close(fd);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+namespace {
+// Makes writes past 'bytes' fail for this process, as a full disk would
+// (EFBIG instead of ENOSPC, but the same failed write for the code).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        struct rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    struct rlimit m_old = {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+} // namespace
+
+void TestArchivio::batchAppendIsAllOrNothing()
+{
+    TestEnvironment env;
+    const QString path = env.path("B.vlr");
+    WriteArchive(path, {Named("A"), Named("B")}, QByteArray(100, 'f'));
+    const QByteArray before = ReadAll(path);
+    QList<TScheda> batch;
+    for (int i = 0; i < 5; ++i)
+        batch.append(Named(QStringLiteral("N%1").arg(i)));
+    TArchivio a;
+    a.Apri(path);
+    {
+        // Room for two and a half more records: the third write fails.
+        FileSizeLimit limit(rlim_t(TScheda::Size) * 4 + TScheda::Size / 2);
+        QVERIFY_THROWS_EXCEPTION(ArchiveError, a.AggiungiTutte(batch));
+    }
+    QCOMPARE(a.Conteggio(), 2);
+    a.Chiudi();
+    QCOMPARE(QFileInfo(path).size(), before.size());
+    QCOMPARE(ReadAll(path).left(2 * TScheda::Size), before.left(2 * TScheda::Size));
+    // The same batch given again arrives once.
+    a.Apri(path);
+    QCOMPARE(a.AggiungiTutte(batch), 3);
+    a.Chiudi();
+    const QList<TScheda> records = ReadAllRecords(path);
+    QCOMPARE(records.size(), 7);
+    QCOMPARE(records[6].Get(TScheda::Condomino), QStringLiteral("N4"));
+}
+
+void TestArchivio::batchAppendNumbersInOrder()
+{
+    TestEnvironment env;
+    const QString path = env.path("B.vlr");
+    WriteArchive(path, {Named("A")});
+    TArchivio a;
+    a.Apri(path);
+    QCOMPARE(a.AggiungiTutte({Named("B"), Named("C")}), 2);
+    QCOMPARE(a.AggiungiTutte({}), 4); // nothing written; the next number
+    a.Chiudi();
+    QStringList names;
+    for (const TScheda &s : ReadAllRecords(path))
+        names << s.Get(TScheda::Condomino);
+    QCOMPARE(names, QStringList({"A", "B", "C"}));
 }
 
 QTEST_GUILESS_MAIN(TestArchivio)

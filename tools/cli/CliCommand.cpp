@@ -28,6 +28,11 @@ void Out(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
+void OutBytes(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
 void Err(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -65,9 +70,25 @@ bool ReadInput(const QString &fileOrDash, QByteArray &data, QString &error)
     return true;
 }
 
+bool ParseRecordNumber(const QString &text, int &n)
+{
+    if (text.isEmpty() || text.size() > 10)
+        return false;
+    qint64 value = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    if (value < 1 || value > TArchivio::MaxRecords)
+        return false;
+    n = int(value);
+    return true;
+}
+
 bool ReadRecord(TArchivio &archivio, int n, TScheda &scheda)
 {
-    const int count = archivio.Conteggio();
+    const qint64 count = archivio.Conteggio();
     if (n < 1 || n > count) {
         Fail(QStringLiteral("La scheda %1 non esiste: l'archivio ne contiene %2.").arg(n).arg(count));
         return false;
@@ -84,7 +105,7 @@ bool ReadRecord(TArchivio &archivio, int n, TScheda &scheda)
 bool ArchiveMustExist(const QString &path)
 {
     const QFileInfo info(path);
-    if (info.exists() && info.isFile())
+    if (info.exists())
         return true;
     Err(QStringLiteral("L'archivio %1 non esiste.\n").arg(path));
     return false;

@@ -27,6 +27,7 @@ const QList<Command> &Commands();
 
 // Output helpers: UTF-8, "\n" line ends.
 void Out(const QString &text);
+void OutBytes(const QByteArray &bytes);
 void Err(const QString &text);
 // Prints "Uso: vellora-cli <usage>" on stderr and returns Failure.
 int UsageError(const Command &command);
@@ -36,11 +37,17 @@ int Fail(const QString &message);
 // Reads a whole file, or standard input for "-" or an empty name.
 bool ReadInput(const QString &fileOrDash, QByteArray &data, QString &error);
 
+// A record number as typed: digits only (no sign, no blanks), 1 or more,
+// within what an archive can number. False for anything else.
+bool ParseRecordNumber(const QString &text, int &n);
+
 // Reads record n of an open archive. When n is outside 1..count or the
 // record cannot be read, prints the message and returns false.
 bool ReadRecord(TArchivio &archivio, int n, TScheda &scheda);
 
-// A reading command must not create a missing archive.
+// A command must not create a missing archive: false, with the message
+// printed, when nothing is there. What is there but is not an archive (a
+// folder, a pipe, a device) is refused with its own message when opened.
 bool ArchiveMustExist(const QString &path);
 
 } // namespace Cli

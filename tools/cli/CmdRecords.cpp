@@ -57,6 +57,23 @@ bool ParseJson(const QString &input, QJsonDocument &doc)
     return true;
 }
 
+// One object of the dump, laid out as it would be inside an indented JSON
+// array: four blanks before every line, no line end after the last one.
+QByteArray IndentedItem(const QJsonObject &o)
+{
+    QByteArray text = QJsonDocument(o).toJson(QJsonDocument::Indented);
+    if (text.endsWith('\n'))
+        text.chop(1);
+    QByteArray out = "    ";
+    out.reserve(text.size() + text.size() / 8);
+    for (const char c : text) {
+        out.append(c);
+        if (c == '\n')
+            out.append("    ");
+    }
+    return out;
+}
+
 const Cli::Command kDump{
     QStringLiteral("dump"), QStringLiteral("ARCHIVIO"),
     QStringLiteral("Stampa in JSON tutte le schede intere dell'archivio, nascoste comprese."),
@@ -65,19 +82,30 @@ const Cli::Command kDump{
             return Cli::UsageError(kDump);
         if (!Cli::ArchiveMustExist(args[0]))
             return int(Cli::Failure);
-        QJsonArray out;
+        // Streamed record by record: an archive may be far larger than memory.
+        // The array is the same as one indented QJsonDocument would give.
+        bool started = false;
         try {
             TArchivio archivio;
-            archivio.Apri(args[0]);
+            archivio.Apri(args[0], TArchivio::Modo::Lettura);
             TScheda scheda;
             int numero = 0;
-            while (archivio.Leggi(scheda, numero))
-                out.append(ToJson(scheda, numero));
+            bool first = true;
+            started = true;
+            Cli::OutBytes("[\n");
+            while (archivio.Leggi(scheda, numero)) {
+                if (!first)
+                    Cli::OutBytes(",\n");
+                first = false;
+                Cli::OutBytes(IndentedItem(ToJson(scheda, numero)));
+            }
+            Cli::OutBytes(first ? "]\n" : "\n]\n");
             archivio.Chiudi();
         } catch (const ArchiveError &e) {
+            if (started)
+                Cli::OutBytes("\n"); // the array stays unclosed: the output is not whole
             return Cli::Fail(e.message());
         }
-        Cli::Out(QString::fromUtf8(QJsonDocument(out).toJson(QJsonDocument::Indented)));
         return int(Cli::Success);
     }};
 
@@ -105,17 +133,21 @@ const Cli::Command kAdd{
             Apply(v.toObject(), scheda);
             schede.append(scheda);
         }
+        // All or nothing: a batch that fails half-way leaves the archive as
+        // it was, so the same input can simply be given again.
+        int first = 0;
         try {
             TArchivio archivio;
             archivio.Apri(args[0]);
-            for (const TScheda &scheda : schede) {
-                const int n = archivio.Aggiungi(scheda);
-                Cli::Out(QString::number(n) + QLatin1Char('\n'));
-            }
+            first = archivio.AggiungiTutte(schede);
             archivio.Chiudi();
         } catch (const ArchiveError &e) {
             return Cli::Fail(e.message());
         }
+        QString numbers;
+        for (qsizetype i = 0; i < schede.size(); ++i)
+            numbers += QString::number(first + i) + QLatin1Char('\n');
+        Cli::Out(numbers);
         return int(Cli::Success);
     }};
 
@@ -125,9 +157,8 @@ const Cli::Command kSet{
     [](const QStringList &args) {
         if (args.size() < 2 || args.size() > 3)
             return Cli::UsageError(kSet);
-        bool ok = false;
-        const int n = args[1].toInt(&ok);
-        if (!ok)
+        int n = 0;
+        if (!Cli::ParseRecordNumber(args[1], n))
             return Cli::UsageError(kSet);
         if (!Cli::ArchiveMustExist(args[0]))
             return int(Cli::Failure);
@@ -140,13 +171,12 @@ const Cli::Command kSet{
         if (!Validate(doc.object(), error))
             return Cli::Fail(error);
         try {
+            // Read, changed and written under the append lock: a change made
+            // meanwhile by another workstation is never lost.
             TArchivio archivio;
             archivio.Apri(args[0]);
-            TScheda scheda;
-            if (!Cli::ReadRecord(archivio, n, scheda))
-                return int(Cli::Failure);
-            Apply(doc.object(), scheda);
-            archivio.Scrivi(n, scheda);
+            const QJsonObject changes = doc.object();
+            archivio.Modifica(n, [&changes](TScheda &scheda) { Apply(changes, scheda); });
             archivio.Chiudi();
         } catch (const ArchiveError &e) {
             return Cli::Fail(e.message());

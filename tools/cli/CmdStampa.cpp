@@ -47,7 +47,7 @@ int StampaScheda(const QStringList &args, const Cli::Command &command)
     QStringList boxes;
     try {
         TArchivio archivio;
-        archivio.Apri(args[0]);
+        archivio.Apri(args[0], TArchivio::Modo::Lettura);
         TScheda scheda;
         if (!Cli::ReadRecord(archivio, n, scheda))
             return int(Cli::Failure);

@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <memory>
 
 namespace {
@@ -42,9 +45,27 @@ int main(int argc, char *argv[])
         PrintHelp();
         return Cli::Success;
     }
-    for (const Cli::Command &c : Cli::Commands())
-        if (c.name == name)
-            return c.run(args);
+    for (const Cli::Command &c : Cli::Commands()) {
+        if (c.name != name)
+            continue;
+        int result;
+        try {
+            result = c.run(args);
+        } catch (const std::bad_alloc &) {
+            std::fflush(stdout);
+            return Cli::Fail(QStringLiteral("Memoria insufficiente per completare il comando."));
+        } catch (const std::exception &e) {
+            std::fflush(stdout);
+            return Cli::Fail(QStringLiteral("Errore: %1").arg(QString::fromLocal8Bit(e.what())));
+        }
+        // Output that could not be written (a full disk, a closed pipe) is
+        // a failure, not a success.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            Cli::Err(QStringLiteral("Impossibile scrivere l'uscita del comando.\n"));
+            return Cli::Failure;
+        }
+        return result;
+    }
     Cli::Err(QStringLiteral("Comando sconosciuto: %1. Usare vellora-cli --help.\n").arg(name));
     return Cli::Failure;
 }

@@ -1,0 +1,140 @@
+// Several workstations on one archive at once: appenders, writers of the same
+// record and of different records, and readers listing, all as separate
+// vellora-cli processes. Afterwards every record is whole, every number was
+// handed out once, and no field change was lost.
+#include "common/TestSupport.h"
+#include "storage/TArchivio.h"
+
+#include <QtTest>
+
+namespace {
+// Fields of record 1 that the writers of the same record change, one each.
+const char *const kSharedFields[] = {"Indirizzo", "Pec", "Citta", "Note", "TelCasa", "Email"};
+constexpr int kRounds = 4;
+constexpr int kAppenders = 3;
+constexpr int kBatch = 8;
+constexpr int kReaders = 2;
+constexpr int kOwnRecords = 3; // records 2..4, one writer each
+constexpr int kSteps = 8;      // changes in a row by each writer of record 1
+
+// One writer of record 1: kSteps changes of its own field in a row, each its
+// own vellora-cli process, so the writers' reads and writes interleave.
+const char *const kWriterScript = R"(cli="$1"; archive="$2"; field="$3"; round="$4"; i=0
+while [ "$i" -lt "$5" ]; do
+  printf '{"%s":"%s giro %s passo %s"}' "$field" "$field" "$round" "$i" | "$cli" set "$archive" 1 - || exit 1
+  i=$((i + 1))
+done)";
+
+QProcess *Start(QObject *parent, const QStringList &args, const QByteArray &input)
+{
+    auto *p = new QProcess(parent);
+    p->start(QStringLiteral(VELLORA_CLI_PATH), args);
+    p->write(input);
+    p->closeWriteChannel();
+    return p;
+}
+
+QByteArray Json(const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+} // namespace
+
+class TestCliStress : public QObject
+{
+    Q_OBJECT
+private slots:
+    void manyWorkstationsOneArchive();
+};
+
+void TestCliStress::manyWorkstationsOneArchive()
+{
+    TestEnvironment env;
+    const QString path = env.path("Condiviso.vlr");
+    QList<TScheda> start;
+    for (int i = 1; i <= 1 + kOwnRecords; ++i)
+        start.append(MakeScheda({{"Condomino", QStringLiteral("Iniziale %1").arg(i)}}));
+    WriteArchive(path, start);
+
+    QSet<int> numbers;
+    for (int round = 0; round < kRounds; ++round) {
+        struct Job {
+            QProcess *process;
+            QString what;
+        };
+        QList<Job> jobs;
+        for (int a = 0; a < kAppenders; ++a) {
+            QJsonArray items;
+            for (int i = 0; i < kBatch; ++i) {
+                const QString name = QStringLiteral("R%1A%2N%3").arg(round).arg(a).arg(i);
+                items.append(QJsonObject{{"Condomino", name}, {"Note", QString(240, QChar('a' + i))}, {"Cap", name.right(5)}});
+            }
+            jobs.append({Start(this, {"add", path, "-"}, QJsonDocument(items).toJson()), QStringLiteral("add")});
+        }
+        for (const char *field : kSharedFields) {
+            auto *writer = new QProcess(this);
+            writer->start(QStringLiteral("sh"), {"-c", kWriterScript, "sh", QStringLiteral(VELLORA_CLI_PATH), path,
+                                                 QString::fromLatin1(field), QString::number(round),
+                                                 QString::number(kSteps)});
+            writer->closeWriteChannel();
+            jobs.append({writer, QStringLiteral("set 1")});
+        }
+        for (int r = 0; r < kOwnRecords; ++r) {
+            const QJsonObject change{{"Condomino", QStringLiteral("Proprio %1 giro %2").arg(r + 2).arg(round)}};
+            jobs.append({Start(this, {"set", path, QString::number(r + 2), "-"}, Json(change)), QStringLiteral("set own")});
+        }
+        for (int r = 0; r < kReaders; ++r)
+            jobs.append({Start(this, {"list", path}, {}), QStringLiteral("list")});
+
+        for (const Job &job : jobs) {
+            QVERIFY(job.process->waitForFinished(120000));
+            QCOMPARE(job.process->exitStatus(), QProcess::NormalExit);
+            QVERIFY2(job.process->exitCode() == 0,
+                     qPrintable(job.what + ": " + QString::fromUtf8(job.process->readAllStandardError())));
+            const QByteArray out = job.process->readAllStandardOutput();
+            if (job.what == "add") {
+                for (const QByteArray &line : out.split('\n')) {
+                    if (line.isEmpty())
+                        continue;
+                    const int n = line.toInt();
+                    QVERIFY2(!numbers.contains(n), "a number handed out twice");
+                    numbers.insert(n);
+                }
+            } else if (job.what == "list") {
+                // Every line a reader saw is a whole summary line.
+                for (const QByteArray &line : out.split('\n'))
+                    QVERIFY(line.isEmpty() || line.startsWith("Iniziale") || line.startsWith("Proprio")
+                            || line.startsWith("R"));
+            }
+            delete job.process;
+        }
+
+        // Record 1 carries the last change of every writer: none was lost.
+        const QJsonArray all = QJsonDocument::fromJson(RunCli({"dump", path}).out).array();
+        const QJsonObject first = all[0].toObject();
+        for (const char *field : kSharedFields)
+            QCOMPARE(first[QString::fromLatin1(field)].toString(),
+                     QStringLiteral("%1 giro %2 passo %3").arg(field).arg(round).arg(kSteps - 1));
+        for (int r = 0; r < kOwnRecords; ++r)
+            QCOMPARE(all[r + 1].toObject()["Condomino"].toString(),
+                     QStringLiteral("Proprio %1 giro %2").arg(r + 2).arg(round));
+    }
+
+    const int appended = kRounds * kAppenders * kBatch;
+    QCOMPARE(numbers.size(), appended);
+    QCOMPARE(QFileInfo(path).size(), qint64(1 + kOwnRecords + appended) * TScheda::Size);
+    // Every appended record is whole: its note and postcode belong to its name.
+    const QJsonArray all = QJsonDocument::fromJson(RunCli({"dump", path}).out).array();
+    QSet<QString> names;
+    for (int i = 1 + kOwnRecords; i < all.size(); ++i) {
+        const QJsonObject o = all[i].toObject();
+        const QString name = o["Condomino"].toString();
+        QVERIFY(numbers.contains(o["numero"].toInt()));
+        const int n = name.mid(name.indexOf('N') + 1).toInt();
+        QCOMPARE(o["Note"].toString(), QString(240, QChar('a' + n)));
+        QCOMPARE(o["Cap"].toString(), name.right(5));
+        names.insert(name);
+    }
+    QCOMPARE(names.size(), appended);
+}
+
+QTEST_GUILESS_MAIN(TestCliStress)
+#include "tst_cli_stress.moc"
