@@ -39,7 +39,7 @@ bool ReadListLines(const QString &path, QList<ListLine> &lines, QString *error)
     bool complete = true;
     try {
         TArchivio archivio;
-        archivio.Apri(path);
+        archivio.Apri(path, TArchivio::Modo::Lettura);
         TScheda scheda;
         int numero = 0;
         while (archivio.Leggi(scheda, numero)) {

@@ -38,7 +38,7 @@ int FindChosenRecord(const QString &path, const QString &chosenLine, int lineRec
 {
     const QString wanted = TextRules::Trim(chosenLine);
     TArchivio archivio;
-    archivio.Apri(path);
+    archivio.Apri(path, TArchivio::Modo::Lettura);
     TScheda letta;
     int numero = 0;
 

@@ -53,7 +53,7 @@ QList<ListLine> Search(const QString &path, const Texts &filters, int threshold)
 {
     QList<ListLine> lines;
     TArchivio archivio;
-    archivio.Apri(path);
+    archivio.Apri(path, TArchivio::Modo::Lettura);
     TScheda scheda;
     int numero = 0;
     while (archivio.Leggi(scheda, numero))

@@ -147,7 +147,7 @@ bool Fill(const Table &table, const QString &archivePath, QList<QStringList> &ro
     int sequence = 0;
     try {
         TArchivio archivio;
-        archivio.Apri(archivePath);
+        archivio.Apri(archivePath, TArchivio::Modo::Lettura);
         TScheda scheda;
         int numero = 0;
         while (archivio.Leggi(scheda, numero)) {

@@ -39,7 +39,8 @@ QStringList Row(const Table &table, const TScheda &scheda, int sequence);
 // Reads the archive in file order, skipping hidden records, into rows; then
 // sorts them by column 1 with the user's locale, ignoring case. On a failure
 // while opening or reading, the rows read so far stay, unsorted, and the
-// result is false. The archive is created empty when missing.
+// result is false. The archive is opened for reading only; a missing one is
+// a failure and is not created.
 bool Fill(const Table &table, const QString &archivePath, QList<QStringList> &rows);
 
 // Sorts rows by column 1: locale collation, case-insensitive; rows move whole.

@@ -96,6 +96,7 @@ private slots:
     void emptyAndLoadTouchOnlyTheRecord();
     void showingStartsANewRecord();
     void deleteConfirmedHidesTheRecordInPlace();
+    void deleteHidesTheStoredRecordNotTheBoxes();
     void deleteRefusedChangesNothing();
     void deleteOfAnUnsavedRecordIsRefused();
     void failedDeleteKeepsTheRecordShown();
@@ -528,6 +529,33 @@ void TestTfrmProprietari::deleteConfirmedHidesTheRecordInPlace()
     QVERIFY(ed->Box(TScheda::Condomino)->text().isEmpty());
     QVERIFY(ed->lblFile01.isEmpty());
     QCOMPARE(ed->memVisibile, QStringLiteral("OK"));
+}
+
+// Deleting hides the record as it is stored: the boxes' unsaved edits and
+// attachment changes never reach the file, and a version saved meanwhile by
+// another workstation is what stays, marked "NO".
+void TestTfrmProprietari::deleteHidesTheStoredRecordNotTheBoxes()
+{
+    const TScheda loaded = MakeScheda({{"Condomino", "Due"}, {"Citta", "Roma"}, {"File01", "atto.pdf"}});
+    WriteArchive(archive(), {Owner("Uno"), loaded});
+    ed->CaricaScheda(loaded, 2);
+    // Another workstation saves record 2 meanwhile.
+    const TScheda elsewhere = MakeScheda({{"Condomino", "Due"}, {"Citta", "Milano"}, {"Note", "da altra postazione"}});
+    WriteArchive(archive(), {Owner("Uno"), elsewhere});
+    // Edits typed here and never saved.
+    ed->Box(TScheda::Citta)->setText(QStringLiteral("Modifica non salvata"));
+    ed->Box(TScheda::Condomino)->setText(QStringLiteral("Altro nome"));
+    ed->lblFile01 = QStringLiteral("nuovo.pdf");
+
+    MessageBox::QueueAnswer(MessageBox::Yes);
+    click(ed->cmdElimina);
+
+    QCOMPARE(Kinds(MessageBox::TakeShown()), (QList<MessageBox::Kind>{MessageBox::Confirmation, MessageBox::Information}));
+    TScheda expected = elsewhere;
+    expected.Set(TScheda::Visibile, QStringLiteral("NO"));
+    const QByteArray after = ReadAll(archive());
+    QCOMPARE(after.size(), 2 * TScheda::Size);
+    QCOMPARE(RecordBytes(after, 2), QByteArray(expected.Data(), TScheda::Size));
 }
 
 void TestTfrmProprietari::deleteRefusedChangesNothing()

@@ -210,22 +210,22 @@ void TestLookupRules::listLinesSortedVisibleAndNumbered()
 void TestLookupRules::listLinesKeepWhatWasReadOnFailure()
 {
     TestEnvironment env;
-    // A missing archive is created empty, as by every reader of the program.
+    // A missing archive is an error, and reading never creates it.
     QList<ListLine> lines{{"stale", 9}};
-    QVERIFY(ReadListLines(env.path("Nuovo.vlr"), lines));
-    QVERIFY(lines.isEmpty());
-    QVERIFY(QFileInfo::exists(env.path("Nuovo.vlr")));
-
-    const QString path = env.path("Bloccato.vlr");
-    WriteArchive(path, {MakeScheda({{"Condomino", "A"}})});
-    if (!MakeUnwritable(path))
-        QSKIP("no way to make a file unwritable here");
     QString error;
-    const bool ok = ReadListLines(path, lines, &error);
-    MakeWritable(path);
-    QVERIFY(!ok);
+    QVERIFY(!ReadListLines(env.path("Nuovo.vlr"), lines, &error));
     QVERIFY(lines.isEmpty());
     QVERIFY(!error.isEmpty());
+    QVERIFY(!QFileInfo::exists(env.path("Nuovo.vlr")));
+
+    // An archive that cannot be written (read-only media) is read all the same.
+    const QString path = env.path("SolaLettura.vlr");
+    WriteArchive(path, {MakeScheda({{"Condomino", "A"}})});
+    QVERIFY(MakeUnwritable(path));
+    const bool ok = ReadListLines(path, lines, &error);
+    MakeWritable(path);
+    QVERIFY(ok);
+    QCOMPARE(lines.size(), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -388,18 +388,23 @@ void TestLookupRules::searchArchive()
 void TestLookupRules::searchUnreadableArchiveFails()
 {
     TestEnvironment env;
-    const QString path = env.path("Bloccato.vlr");
+    const QString missing = env.path("Sparito.vlr");
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, SearchFilter::Search(missing, {}, 0));
+    QVERIFY(!QFileInfo::exists(missing));
+
+    // Read-only media are searched like any other.
+    const QString path = env.path("SolaLettura.vlr");
     WriteArchive(path, {MakeScheda({{"Condomino", "A"}})});
-    if (!MakeUnwritable(path))
-        QSKIP("no way to make a file unwritable here");
-    bool thrown = false;
+    QVERIFY(MakeUnwritable(path));
+    QList<ListLine> found;
     try {
-        SearchFilter::Search(path, {}, 0);
-    } catch (const ArchiveError &) {
-        thrown = true;
+        found = SearchFilter::Search(path, {}, 0);
+    } catch (const ArchiveError &e) {
+        MakeWritable(path);
+        QFAIL(qPrintable(e.message()));
     }
     MakeWritable(path);
-    QVERIFY(thrown);
+    QCOMPARE(found.size(), 1);
 }
 
 // ---------------------------------------------------------------------------

@@ -181,19 +181,19 @@ void TestLookupWindows::listOfMissingOrLockedArchive()
 {
     {
         std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
+        // Silently empty, the window stays open, and nothing is created.
         QCOMPARE(w->lstRecords->count(), 0);
-        QVERIFY(QFileInfo::exists(archive())); // created empty by opening
-        QCOMPARE(QFileInfo(archive()).size(), 0);
+        QVERIFY(MessageBox::TakeShown().isEmpty());
+        QVERIFY(w->isVisible());
+        QVERIFY(!QFileInfo::exists(archive()));
     }
+    // An archive on read-only media is listed.
     WriteArchive(archive(), Standard());
-    if (!MakeUnwritable(archive()))
-        QSKIP("no way to make a file unwritable here");
+    QVERIFY(MakeUnwritable(archive()));
     std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
     MakeWritable(archive());
-    // Silently empty, and the window stays open.
-    QCOMPARE(w->lstRecords->count(), 0);
+    QCOMPARE(w->lstRecords->count(), 5);
     QVERIFY(MessageBox::TakeShown().isEmpty());
-    QVERIFY(w->isVisible());
 }
 
 // Stampa prints the window's lines as they stand, under the window's title.
@@ -502,13 +502,12 @@ void TestLookupWindows::search()
 
 void TestLookupWindows::searchFailureStaysOnFilterPage()
 {
-    WriteArchive(archive(), Standard());
-    if (!MakeUnwritable(archive()))
-        QSKIP("no way to make a file unwritable here");
+    // The archive vanished since the editor opened it.
+    QFile::remove(archive());
     std::unique_ptr<TfrmTrovaCondomini> w(showWindow<TfrmTrovaCondomini>());
     w->txtNote->setText(QStringLiteral("garage"));
     QTest::mouseClick(w->btnCerca, Qt::LeftButton);
-    MakeWritable(archive());
+    QVERIFY(!QFileInfo::exists(archive()));
     const auto shown = MessageBox::TakeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, MessageBox::Plain);

@@ -85,7 +85,7 @@ private slots:
     void unwritableFileShowsMessageAndWindowStays();
     void editsReachExportButNotArchive_data();
     void editsReachExportButNotArchive();
-    void missingArchiveCreatedEmpty();
+    void missingArchiveIsNotCreated();
     void statusLine_data();
     void statusLine();
 
@@ -220,13 +220,13 @@ void TestExportWindows::editsReachExportButNotArchive()
     QCOMPARE(ReadAll(path), archiveBefore);
 }
 
-void TestExportWindows::missingArchiveCreatedEmpty()
+void TestExportWindows::missingArchiveIsNotCreated()
 {
     const QString path = m_env->path("Nuovo.vlr");
     std::unique_ptr<ExportWindow> w(Open("registro", path));
+    MessageBox::TakeShown();
     QCOMPARE(w->model->rowCount(), 0);
-    QVERIFY(QFileInfo::exists(path));
-    QCOMPARE(QFileInfo(path).size(), 0);
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 void TestExportWindows::statusLine_data()

@@ -1,6 +1,7 @@
 // dump, add and set: the archive's records as JSON.
 #include "CliCommand.h"
 
+#include "storage/RecordJson.h"
 #include "storage/TArchivio.h"
 
 #include <QJsonArray>
@@ -9,49 +10,12 @@
 
 namespace {
 
-QJsonObject ToJson(const TScheda &scheda, int numero)
+// The whole input of a command: a file, or standard input for "-".
+bool ReadJsonInput(const QString &input, QByteArray &data)
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("numero"), numero);
-    for (int i = 0; i < TScheda::FieldCount; ++i)
-        o.insert(QString::fromLatin1(TScheda::Info(i).name), scheda.Get(i));
-    return o;
-}
-
-// Checks that every key names a field and every value is a text.
-bool Validate(const QJsonObject &o, QString &error)
-{
-    for (auto it = o.begin(); it != o.end(); ++it) {
-        if (TScheda::IndexOf(it.key()) < 0) {
-            error = QStringLiteral("Campo sconosciuto: %1").arg(it.key());
-            return false;
-        }
-        if (!it.value().isString()) {
-            error = QStringLiteral("Il valore del campo %1 deve essere un testo.").arg(it.key());
-            return false;
-        }
-    }
-    return true;
-}
-
-void Apply(const QJsonObject &o, TScheda &scheda)
-{
-    for (auto it = o.begin(); it != o.end(); ++it)
-        scheda.Set(TScheda::IndexOf(it.key()), it.value().toString());
-}
-
-bool ParseJson(const QString &input, QJsonDocument &doc)
-{
-    QByteArray data;
     QString error;
     if (!Cli::ReadInput(input, data, error)) {
         Cli::Err(error + QLatin1Char('\n'));
-        return false;
-    }
-    QJsonParseError parseError;
-    doc = QJsonDocument::fromJson(data, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        Cli::Err(QStringLiteral("JSON non valido: %1\n").arg(parseError.errorString()));
         return false;
     }
     return true;
@@ -97,7 +61,7 @@ const Cli::Command kDump{
                 if (!first)
                     Cli::OutBytes(",\n");
                 first = false;
-                Cli::OutBytes(IndentedItem(ToJson(scheda, numero)));
+                Cli::OutBytes(IndentedItem(RecordJson::ToJson(scheda, numero)));
             }
             Cli::OutBytes(first ? "]\n" : "\n]\n");
             archivio.Chiudi();
@@ -115,24 +79,13 @@ const Cli::Command kAdd{
     [](const QStringList &args) {
         if (args.isEmpty() || args.size() > 2)
             return Cli::UsageError(kAdd);
-        QJsonDocument doc;
-        if (!ParseJson(args.value(1), doc))
+        QByteArray input;
+        if (!ReadJsonInput(args.value(1), input))
             return int(Cli::Failure);
-        if (!doc.isArray())
-            return Cli::Fail(QStringLiteral("Atteso un array JSON di oggetti."));
-        const QJsonArray items = doc.array();
         QList<TScheda> schede;
-        for (const QJsonValue &v : items) {
-            if (!v.isObject())
-                return Cli::Fail(QStringLiteral("Atteso un array JSON di oggetti."));
-            QString error;
-            if (!Validate(v.toObject(), error))
-                return Cli::Fail(error);
-            TScheda scheda;
-            scheda.Set(TScheda::Visibile, QStringLiteral("OK"));
-            Apply(v.toObject(), scheda);
-            schede.append(scheda);
-        }
+        QString error;
+        if (!RecordJson::ParseNewRecords(input, schede, error))
+            return Cli::Fail(error);
         // All or nothing: a batch that fails half-way leaves the archive as
         // it was, so the same input can simply be given again.
         int first = 0;
@@ -162,21 +115,19 @@ const Cli::Command kSet{
             return Cli::UsageError(kSet);
         if (!Cli::ArchiveMustExist(args[0]))
             return int(Cli::Failure);
-        QJsonDocument doc;
-        if (!ParseJson(args.value(2), doc))
+        QByteArray input;
+        if (!ReadJsonInput(args.value(2), input))
             return int(Cli::Failure);
-        if (!doc.isObject())
-            return Cli::Fail(QStringLiteral("Atteso un oggetto JSON."));
+        QJsonObject changes;
         QString error;
-        if (!Validate(doc.object(), error))
+        if (!RecordJson::ParseChanges(input, changes, error))
             return Cli::Fail(error);
         try {
             // Read, changed and written under the append lock: a change made
             // meanwhile by another workstation is never lost.
             TArchivio archivio;
             archivio.Apri(args[0]);
-            const QJsonObject changes = doc.object();
-            archivio.Modifica(n, [&changes](TScheda &scheda) { Apply(changes, scheda); });
+            archivio.Modifica(n, [&changes](TScheda &scheda) { RecordJson::ApplyChanges(changes, scheda); });
             archivio.Chiudi();
         } catch (const ArchiveError &e) {
             return Cli::Fail(e.message());

@@ -598,7 +598,9 @@ void TfrmProprietari::cmdEsciClick() { close(); }
 
 // Deleting hides the record: it stays in the file under its number (the
 // editor and the record loader address records by position), marked "NO",
-// which every listing, search and export skips.
+// which every listing, search and export skips. Only the marker of the record
+// as stored changes: edits not yet saved never reach the file, and a version
+// saved meanwhile from another workstation is kept.
 void TfrmProprietari::cmdEliminaClick()
 {
     const QString posizione = TextRules::Trim(lblPosizione);
@@ -612,7 +614,12 @@ void TfrmProprietari::cmdEliminaClick()
         return;
 
     try {
-        ScriviInArchivio(SchedaFromEditor(QString::fromLatin1(kMarkerHidden)), RecordNumber(posizione));
+        TArchivio archivio; // closes itself on every way out
+        archivio.Apri(TextRules::Trim(lblFile));
+        archivio.Modifica(RecordNumber(posizione), [](TScheda &stored) {
+            stored.Set(TScheda::Visibile, QString::fromLatin1(kMarkerHidden));
+        });
+        archivio.Chiudi();
     } catch (const std::exception &) {
         ShowAccessMessage();
         return;
