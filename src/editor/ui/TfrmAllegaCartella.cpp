@@ -6,6 +6,7 @@
 #include "app/ui/GradientWidget.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/PictureButton.h"
+#include "app/ui/VelloraApplication.h"
 #include "editor/Attachments.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "storage/TScheda.h"
@@ -100,7 +101,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *parent)
         s.desc->setMaxLength(TScheda::Info(TScheda::Desc01).capacity); // what the record's field holds
 
         connect(s.file, &QLineEdit::textChanged, this, [this, i] { RegolaApri(i); });
-        connect(s.sfoglia, &QPushButton::clicked, this, [this, i] { Sfoglia(i); });
+        connect(s.sfoglia, &QPushButton::clicked, this, VelloraApplication::Guard([this, i] { Sfoglia(i); }));
         connect(s.apri, &QPushButton::clicked, this, [this, i] { Apri(i); });
         connect(s.cancella, &PictureButton::clicked, this, [this, i] { Cancella(i); });
     }
