@@ -17,11 +17,25 @@ QString SafeName(const QString &name);
 // Folder() + SafeName(name), or empty when the name has no usable part.
 QString PathOf(const QString &name);
 
+// The most characters a record's file-name field holds.
+constexpr int NameCapacity = 250;
+
+// The name under which a chosen file is stored in a record and copied into
+// the folder, so that the record's name always reaches the copy: SafeName(),
+// then every character Windows-1252 lacks as "_", then, when longer than
+// NameCapacity, the part before the extension shortened (the extension kept).
+QString StorableName(const QString &name);
+
+// name, or, when a file of that name already lies in the folder, the first
+// of "base (2).ext", "base (3).ext", ... that is free, within NameCapacity.
+QString FreeName(const QString &name);
+
 enum class CopyResult { Copied, SameFile, Failed };
 
 // Copies source over destination (inside the folder, created when missing).
 // The destination is replaced only once the copy is complete; a source that
-// is the destination itself is left alone.
-CopyResult Copy(const QString &source, const QString &destination);
+// is the destination itself is left alone. On failure (a full disk too) an
+// existing destination keeps its old content and *error tells why.
+CopyResult Copy(const QString &source, const QString &destination, QString *error = nullptr);
 
 } // namespace Attachments

@@ -7,7 +7,11 @@
 #include "common/TestSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 // The three switched windows the access windows hand over between, created
 // into their global instances for one test, in a fresh program folder. The
@@ -54,6 +58,34 @@ struct AccessWindows {
             else
                 QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         }
+    }
+
+    // Puts in the store's place something that is no usable store: "fifo",
+    // "folder", "zero" (a link to /dev/zero) or "large" (a regular file of
+    // more than 64 KiB). Returns the part of the reason the windows show.
+    static QString makeUnusableStore(const QString &kind)
+    {
+        const QString path = PasswordStore::Path();
+        if (kind == QLatin1String("fifo"))
+            return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? QStringLiteral("non è un file normale") : QString();
+        if (kind == QLatin1String("folder"))
+            return QDir().mkdir(path) ? QStringLiteral("non è un file normale") : QString();
+        if (kind == QLatin1String("zero"))
+            return QFile::link(QStringLiteral("/dev/zero"), path) ? QStringLiteral("non è un file normale") : QString();
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return QString();
+        f.write("[Accesso]\nValore=0C55734A2FF744\n" + QByteArray(PasswordStore::MaxSize, ' '));
+        return QStringLiteral("troppo grande");
+    }
+
+    static void unusableStores_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("larger than 64 KiB") << "large";
     }
 
     // Stores the password as the change-password window would.

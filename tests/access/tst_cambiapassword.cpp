@@ -1,11 +1,13 @@
 // The change-password window: its checks, what it stores, the refusal of
 // passwords the scrambler cannot hold, Enter, and the hand-back to login.
 #include "AccessWindows.h"
+#include "common/FullDisk.h"
 
 #include "app/ui/GradientWidget.h"
 #include "app/ui/MessageBox.h"
 
 #include <QFile>
+#include "storage/SafeFile.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -63,6 +65,9 @@ private slots:
     void newPasswordOutsideScramblerRefused();
     void undecodableStore();
     void missingStoreCannotBeChanged();
+    void fullDiskKeepsStoreAndSaysSo();
+    void unusableStoreIsReported_data() { AccessWindows::unusableStores_data(); }
+    void unusableStoreIsReported();
     void chiudiLeavesStoreUntouched();
     void enterWalksTheBoxes();
     void yellowFramesFollowFocus();
@@ -382,6 +387,52 @@ void TestCambiaPassword::yellowFramesFollowFocus()
     frmCambiaPassword->cmdEsci->setFocus();
     for (QWidget *frame : frames)
         QVERIFY(!frame->isVisible());
+}
+
+// The store lies on a disk without a free byte: the change fails, says so
+// (never "completata con successo"), and the old password still opens.
+void TestCambiaPassword::fullDiskKeepsStoreAndSaysSo()
+{
+    AccessWindows w;
+    FullDisk disk(w.env.folder());
+    QVERIFY2(disk.mounted(), qPrintable(disk.error()));
+    AccessWindows::storePassword(QStringLiteral("vellora"));
+    const QByteArray before = ReadAll(PasswordStore::Path());
+    QVERIFY(disk.fill());
+
+    open();
+    fill(QStringLiteral("vellora"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+    QTest::mouseClick(frmCambiaPassword->cmdOK, Qt::LeftButton);
+
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageBox::Plain);
+    QVERIFY2(shown[0].text.startsWith(kChangeError + QStringLiteral("\r\n\r\n")), qPrintable(shown[0].text));
+    QVERIFY2(shown[0].text.contains(QString::fromLocal8Bit(strerror(ENOSPC))), qPrintable(shown[0].text));
+    QVERIFY(frmCambiaPassword->isVisible());
+    QCOMPARE(frmCambiaPassword->txtPasswordNew->text(), QStringLiteral("nuova"));
+    QCOMPARE(ReadAll(PasswordStore::Path()), before);
+    QCOMPARE(storedPassword(), QStringLiteral("VELLORA"));
+}
+
+void TestCambiaPassword::unusableStoreIsReported()
+{
+    QFETCH(QString, kind);
+    AccessWindows w;
+    const QString reason = AccessWindows::makeUnusableStore(kind);
+    QVERIFY(!reason.isEmpty());
+    open();
+    fill(QStringLiteral("vellora"), QStringLiteral("nuova"), QStringLiteral("nuova"));
+    QTest::mouseClick(frmCambiaPassword->cmdOK, Qt::LeftButton);
+
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].text.startsWith(kChangeError + QStringLiteral("\r\n\r\n")), qPrintable(shown[0].text));
+    QVERIFY2(shown[0].text.contains(reason), qPrintable(shown[0].text));
+    QVERIFY(frmCambiaPassword->isVisible());
+    QCOMPARE(int(SafeFile::KindOf(PasswordStore::Path())),
+             int(kind == QLatin1String("large") ? SafeFile::Kind::Regular
+                 : kind == QLatin1String("folder") ? SafeFile::Kind::Directory : SafeFile::Kind::Other));
 }
 
 QTEST_MAIN(TestCambiaPassword)

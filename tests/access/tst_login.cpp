@@ -32,6 +32,8 @@ private slots:
     void missingStoreRefusesEveryPassword_data();
     void missingStoreRefusesEveryPassword();
     void undecodableStore();
+    void unusableStoreIsReported_data() { AccessWindows::unusableStores_data(); }
+    void unusableStoreIsReported();
     void okRule_data();
     void okRule();
     void enterRunsTheCheckOnlyWithText();
@@ -258,6 +260,27 @@ void TestLogin::programOpensOnLoginWindow()
     QVERIFY(!frmAvvio->isVisible());
     QVERIFY(!frmCambiaPassword->isVisible());
     WindowRegistry::DestroyAll();
+}
+
+// A FIFO must not hang the check, /dev/zero must not be read without end; the
+// usual message is followed by what is wrong with the store.
+void TestLogin::unusableStoreIsReported()
+{
+    QFETCH(QString, kind);
+    AccessWindows w;
+    const QString reason = AccessWindows::makeUnusableStore(kind);
+    QVERIFY(!reason.isEmpty());
+    QTest::keyClicks(frmPassword->txtPassword, QStringLiteral("vellora"));
+    QTest::mouseClick(frmPassword->cmdOK, Qt::LeftButton);
+
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageBox::Plain);
+    QVERIFY2(shown[0].text.startsWith(kReadError + QStringLiteral("\r\n\r\n")), qPrintable(shown[0].text));
+    QVERIFY2(shown[0].text.contains(reason), qPrintable(shown[0].text));
+    QVERIFY2(shown[0].text.contains(QDir::toNativeSeparators(PasswordStore::Path())), qPrintable(shown[0].text));
+    QVERIFY(frmPassword->isVisible());
+    QVERIFY(!frmAvvio->isVisible());
 }
 
 QTEST_MAIN(TestLogin)

@@ -1,5 +1,6 @@
 // The attachments window: choosing, copying, opening and handing back, and
 // stored names that try to reach outside the attachments folder.
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
 
 #include "app/TMisc.h"
@@ -10,12 +11,15 @@
 #include "editor/Attachments.h"
 #include "editor/ui/TfrmAllegaCartella.h"
 #include "editor/ui/TfrmProprietari.h"
+#include "storage/TScheda.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
 namespace {
+const QString kCopyFailed = QStringLiteral("Attenzione: impossibile copiare il file nella cartella dei documenti "
+                                           "allegati.\r\n\r\n");
 const QString kOverwrite = QStringLiteral("Attenzione: nella cartella dei documenti allegati è presente un file con lo "
                                           "stesso nome.\r\n\r\nSi vuole sovrascrivere il file esistente?");
 
@@ -26,6 +30,7 @@ void Write(const QString &path, const QByteArray &content)
     f.open(QIODevice::WriteOnly);
     f.write(content);
 }
+QString U(const char *utf8) { return QString::fromUtf8(utf8); }
 } // namespace
 
 class TestAllega : public QObject
@@ -43,7 +48,11 @@ private slots:
     void overwriteQuestion();
     void fileAlreadyInFolderSurvives_data();
     void fileAlreadyInFolderSurvives();
-    void copyFailureIsQuiet();
+    void copyFailureIsTold();
+    void fullDiskKeepsExistingAttachment();
+    void unstorableNameCopiedAsStored_data();
+    void unstorableNameCopiedAsStored();
+    void descriptionBoxesHoldTheField();
     void eraserEmptiesOnlyTheName();
     void annullaKeepsCopyAndEditorLabels();
     void applicaHandsBackTrimmedTexts();
@@ -145,16 +154,92 @@ void TestAllega::fileAlreadyInFolderSurvives()
     QCOMPARE(m_window->txtFile01->text(), QStringLiteral("contratto.pdf"));
 }
 
-void TestAllega::copyFailureIsQuiet()
+void TestAllega::copyFailureIsTold()
 {
     Write(m_env->path("Documenti_Allegati"), "a file where the folder should be");
     const QString source = m_outside.filePath("x.pdf");
     Write(source, "x");
     FileDialog::QueueAnswer(source);
     m_window->btnSfoglia01->click();
-    QCOMPARE(MessageBox::TakeShown().size(), 0);
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageBox::Plain);
+    QVERIFY2(shown[0].text.startsWith(kCopyFailed), qPrintable(shown[0].text));
     QCOMPARE(m_window->txtFile01->text(), QStringLiteral("x.pdf"));
     QVERIFY(QFileInfo(m_env->path("Documenti_Allegati")).isFile());
+}
+
+// Replacing an attachment on a full disk: the failure is told and the file
+// already in the folder keeps its content.
+void TestAllega::fullDiskKeepsExistingAttachment()
+{
+    FullDisk disk(m_env->folder());
+    QVERIFY2(disk.mounted(), qPrintable(disk.error()));
+    Write(m_env->path("Documenti_Allegati/doc.txt"), "old");
+    QVERIFY(disk.fill());
+    const QString source = m_outside.filePath("doc.txt");
+    Write(source, "new content");
+    FileDialog::QueueAnswer(source);
+    MessageBox::QueueAnswer(MessageBox::Yes);
+    m_window->btnSfoglia01->click();
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[0].text, kOverwrite);
+    QVERIFY2(shown[1].text.startsWith(kCopyFailed), qPrintable(shown[1].text));
+    QVERIFY2(shown[1].text.contains(QString::fromLocal8Bit(strerror(ENOSPC))), qPrintable(shown[1].text));
+    QCOMPARE(ReadAll(m_env->path("Documenti_Allegati/doc.txt")), QByteArray("old"));
+}
+
+void TestAllega::unstorableNameCopiedAsStored_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("existing"); // a file already in the folder, or empty
+    QTest::addColumn<QString>("stored");
+    const QString longBase(248, QLatin1Char('a'));
+    QTest::newRow("Windows-1252 name kept") << U("perizia €.pdf") << "" << U("perizia €.pdf");
+    QTest::newRow("Cyrillic letters") << U("Договор.pdf") << "" << "_______.pdf";
+    QTest::newRow("character outside the BMP is one") << U("foto😀.jpg") << "" << "foto_.jpg";
+    QTest::newRow("too long: extension kept") << longBase + ".pdf" << "" << QString(246, 'a') + ".pdf";
+    QTest::newRow("clash gets a number") << U("Договор.pdf") << "_______.pdf" << "_______ (2).pdf";
+    QTest::newRow("clash of a long name stays within the field")
+        << longBase + ".pdf" << QString(246, 'a') + ".pdf" << QString(242, 'a') + " (2).pdf";
+}
+
+void TestAllega::unstorableNameCopiedAsStored()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, existing);
+    QFETCH(QString, stored);
+    if (!existing.isEmpty())
+        Write(Attachments::Folder() + existing, "altro allegato");
+    const QString source = m_outside.filePath(chosen);
+    Write(source, "contenuto");
+    QVERIFY(QFileInfo::exists(source));
+    FileDialog::QueueAnswer(source);
+    m_window->btnSfoglia02->click();
+    QCOMPARE(MessageBox::TakeShown().size(), 0); // a clash of a made-up name asks nothing
+
+    QCOMPARE(m_window->txtFile02->text(), stored);
+    QCOMPARE(ReadAll(Attachments::Folder() + stored), QByteArray("contenuto"));
+    if (!existing.isEmpty())
+        QCOMPARE(ReadAll(Attachments::Folder() + existing), QByteArray("altro allegato"));
+    // The name survives the record: stored and read back, Apri reaches the copy.
+    m_window->btnApplica->click();
+    TScheda record;
+    record.Set(TScheda::File02, frmProprietari->lblFile02);
+    QCOMPARE(record.Get(TScheda::File02), stored);
+    m_window->txtFile02->setText(record.Get(TScheda::File02));
+    m_window->btnApri02->click();
+    QCOMPARE(m_env->opened, QStringList{"\"" + Attachments::Folder() + stored + "\""});
+}
+
+void TestAllega::descriptionBoxesHoldTheField()
+{
+    for (QLineEdit *box : {m_window->txtDesc01, m_window->txtDesc02, m_window->txtDesc03}) {
+        QCOMPARE(box->maxLength(), 250);
+        box->setText(QString(300, QLatin1Char('d')));
+        QCOMPARE(box->text().size(), 250);
+    }
 }
 
 void TestAllega::eraserEmptiesOnlyTheName()

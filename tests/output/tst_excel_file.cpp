@@ -1,7 +1,10 @@
 // The spreadsheet export file, byte for byte, and the grids it is made from.
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
+#include "app/ui/MessageBox.h"
 #include "output/ExcelFile.h"
 #include "output/ExportTables.h"
+#include "output/ui/TExcelExport.h"
 
 #include <QtTest>
 
@@ -31,6 +34,7 @@ private slots:
     void ownersTableJoinsTownAndProvince();
     void emptyOrAllHiddenGivesHeaderOnly();
     void failureWhileReadingKeepsRowsUnsorted();
+    void exportOnFullDiskKeepsPreviousFile();
 };
 
 void TestExcelFile::goldenSmallFile()
@@ -142,5 +146,33 @@ void TestExcelFile::failureWhileReadingKeepsRowsUnsorted()
     QCOMPARE(sortable[2], (QStringList{"1", "zeta", "z"}));
 }
 
-QTEST_GUILESS_MAIN(TestExcelFile)
+// The program folder lies on a disk without a free byte: the export says it
+// failed (never "esportate con successo") and the last export stays.
+void TestExcelFile::exportOnFullDiskKeepsPreviousFile()
+{
+    TestEnvironment env;
+    FullDisk disk(env.folder());
+    QVERIFY2(disk.mounted(), qPrintable(disk.error()));
+    const QString path = env.path(QStringLiteral("Vellora.xls"));
+    const QByteArray previous = "<html>esportazione precedente</html>";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(previous);
+    }
+    QVERIFY(disk.fill());
+
+    MessageBox::QueueAnswer(MessageBox::Yes); // export now
+    TExcelExport::Run(nullptr, QStringLiteral("Vellora.xls"), QStringLiteral("Prova"),
+                      {{QStringLiteral("Condomino"), 200, 0}}, {{QStringLiteral("ROSSI MARIO")}});
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].kind, MessageBox::Plain);
+    QCOMPARE(shown[1].text, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                           "Accertarsi che il file di Excel non sia già aperto."));
+    QCOMPARE(ReadAll(path), previous);
+    QVERIFY(env.opened.isEmpty());
+}
+
+QTEST_MAIN(TestExcelFile)
 #include "tst_excel_file.moc"

@@ -1,10 +1,9 @@
 // export: the file an export window writes after filling its grid.
 #include "CliCommand.h"
+#include "OutputFile.h"
 
 #include "output/ExcelFile.h"
 #include "output/ExportTables.h"
-
-#include <QSaveFile>
 
 namespace {
 
@@ -21,16 +20,14 @@ const Cli::Command kExport{
             table = &ExportTables::Anagrafica();
         else
             return Cli::UsageError(kExport);
-        if (!Cli::ArchiveMustExist(args[1]))
+        if (!Cli::ArchiveMustExist(args[1]) || !Cli::OutputAllowed(args[1], args[2]))
             return int(Cli::Failure);
+        // A read that fails, also after some records, writes nothing: half
+        // a table must not replace the previous export.
         QList<QStringList> rows;
         if (!ExportTables::Fill(*table, args[1], rows))
             return Cli::Fail(QStringLiteral("Impossibile leggere l'archivio %1.").arg(args[1]));
-        const QByteArray bytes = ExcelFile::Build(table->worksheet, ExportTables::ExportColumns(*table), rows);
-        QSaveFile file(args[2]);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            return Cli::Fail(QStringLiteral("Impossibile scrivere %1: %2").arg(args[2], file.errorString()));
-        return int(Cli::Success);
+        return Cli::WriteOutput(args[2], ExcelFile::Build(table->worksheet, ExportTables::ExportColumns(*table), rows));
     }};
 
 const bool registered = Cli::Register(kExport);

@@ -1,6 +1,7 @@
 // stampa: the record form and the list report, rendered to PDF by the same
 // layout and painter code as the print windows.
 #include "CliCommand.h"
+#include "OutputFile.h"
 
 #include "lookup/ListLine.h"
 #include "output/ListReport.h"
@@ -12,7 +13,6 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <stdexcept>
 
 namespace {
@@ -28,10 +28,7 @@ int WritePdf(const ReportDocument &report, const QString &path)
         return Cli::Fail(QString::fromUtf8(e.what()));
     }
     buffer.close();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size() || !file.commit())
-        return Cli::Fail(QStringLiteral("Impossibile scrivere %1: %2").arg(path, file.errorString()));
-    return Cli::Success;
+    return Cli::WriteOutput(path, buffer.data());
 }
 
 int StampaScheda(const QStringList &args, const Cli::Command &command)
@@ -42,7 +39,7 @@ int StampaScheda(const QStringList &args, const Cli::Command &command)
     const int n = args[1].toInt(&ok);
     if (!ok)
         return Cli::UsageError(command);
-    if (!Cli::ArchiveMustExist(args[0]))
+    if (!Cli::ArchiveMustExist(args[0]) || !Cli::OutputAllowed(args[0], args[2]))
         return Cli::Failure;
     QStringList boxes;
     try {
@@ -64,7 +61,7 @@ int StampaElenco(const QStringList &args, const Cli::Command &command)
 {
     if (args.size() != 2 && args.size() != 3)
         return Cli::UsageError(command);
-    if (!Cli::ArchiveMustExist(args[0]))
+    if (!Cli::ArchiveMustExist(args[0]) || !Cli::OutputAllowed(args[0], args[1]))
         return Cli::Failure;
     // Without a title, the condominium name, as the record list window takes
     // it from the editor: the archive's file name without its extension.

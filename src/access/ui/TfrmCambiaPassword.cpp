@@ -206,6 +206,19 @@ void TfrmCambiaPassword::txtPasswordNewExit() { effPasswordNew->hide(); }
 void TfrmCambiaPassword::txtConfermaEnter() { effConferma->show(); }
 void TfrmCambiaPassword::txtConfermaExit() { effConferma->hide(); }
 
+namespace {
+// The message of a failed password change; a store that cannot be used adds its reason
+// after a blank line.
+QString StoreFailure(const QString &reason = QString())
+{
+    QString text = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica "
+                                  "della password. Si consiglia di reinstallare il software.");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + reason;
+    return text;
+}
+} // namespace
+
 void TfrmCambiaPassword::cmdOKClick()
 {
     try {
@@ -253,10 +266,11 @@ void TfrmCambiaPassword::cmdOKClick()
         }
 
         PasswordStore::Write(TextRules::Trim(CryptEncode(newPassword)));
+    } catch (const PasswordStore::StoreError &e) {
+        MessageBox::Show(this, MessageBox::Plain, StoreFailure(e.message()));
+        return;
     } catch (const std::exception &) {
-        MessageBox::Show(this, MessageBox::Plain,
-                         QStringLiteral("Attenzione: si è verificato un errore durante la procedura di modifica "
-                                        "della password. Si consiglia di reinstallare il software."));
+        MessageBox::Show(this, MessageBox::Plain, StoreFailure());
         return;
     }
     MessageBox::Show(this, MessageBox::Plain, QStringLiteral("Modifica della password completata con successo."));

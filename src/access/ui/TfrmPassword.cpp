@@ -151,6 +151,19 @@ bool TfrmPassword::txtPasswordKeyDown(int key)
 void TfrmPassword::txtPasswordEnter() { effPassword->show(); }
 void TfrmPassword::txtPasswordExit() { effPassword->hide(); }
 
+namespace {
+// The message of a failed password check; a store that cannot be used adds its reason
+// after a blank line.
+QString StoreFailure(const QString &reason = QString())
+{
+    QString text = QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura "
+                                  "della password. Si consiglia di reinstallare il software.");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + reason;
+    return text;
+}
+} // namespace
+
 void TfrmPassword::cmdOKClick()
 {
     bool granted = false;
@@ -160,10 +173,11 @@ void TfrmPassword::cmdOKClick()
         // An empty password is never accepted, even against a store that
         // holds none: a missing store must keep the program closed.
         granted = !typed.isEmpty() && typed == stored;
+    } catch (const PasswordStore::StoreError &e) {
+        MessageBox::Show(this, MessageBox::Plain, StoreFailure(e.message()));
+        return;
     } catch (const std::exception &) {
-        MessageBox::Show(this, MessageBox::Plain,
-                         QStringLiteral("Attenzione: si è verificato un errore durante la procedura di lettura "
-                                        "della password. Si consiglia di reinstallare il software."));
+        MessageBox::Show(this, MessageBox::Plain, StoreFailure());
         return;
     }
     if (granted) {

@@ -11,16 +11,25 @@ VelloraApplication::VelloraApplication(int &argc, char **argv)
     setQuitOnLastWindowClosed(false);
 }
 
-bool VelloraApplication::notify(QObject *receiver, QEvent *event)
+void VelloraApplication::ReportCurrentException()
 {
     try {
-        return QApplication::notify(receiver, event);
+        throw;
     } catch (const ArchiveError &e) {
         MessageBox::ShowError(nullptr, e.message());
     } catch (const std::exception &e) {
         MessageBox::ShowError(nullptr, QString::fromUtf8(e.what()));
     } catch (...) {
         MessageBox::ShowError(nullptr, QStringLiteral("Si è verificato un errore imprevisto."));
+    }
+}
+
+bool VelloraApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportCurrentException();
     }
     return false;
 }

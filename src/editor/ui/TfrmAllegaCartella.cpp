@@ -6,8 +6,10 @@
 #include "app/ui/GradientWidget.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/PictureButton.h"
+#include "app/ui/VelloraApplication.h"
 #include "editor/Attachments.h"
 #include "editor/ui/TfrmProprietari.h"
+#include "storage/TScheda.h"
 #include "storage/TextRules.h"
 
 #include <QDir>
@@ -96,9 +98,10 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *parent)
         s.desc->setObjectName(QStringLiteral("txtDesc") + n);
         s.desc->setGeometry(12, 82, 644, 30);
         s.desc->setFont(descFont);
+        s.desc->setMaxLength(TScheda::Info(TScheda::Desc01).capacity); // what the record's field holds
 
         connect(s.file, &QLineEdit::textChanged, this, [this, i] { RegolaApri(i); });
-        connect(s.sfoglia, &QPushButton::clicked, this, [this, i] { Sfoglia(i); });
+        connect(s.sfoglia, &QPushButton::clicked, this, VelloraApplication::Guard([this, i] { Sfoglia(i); }));
         connect(s.apri, &QPushButton::clicked, this, [this, i] { Apri(i); });
         connect(s.cancella, &PictureButton::clicked, this, [this, i] { Cancella(i); });
     }
@@ -130,12 +133,18 @@ void TfrmAllegaCartella::Sfoglia(int slot)
                                     QStringLiteral("Tutti i file (*.*)"));
     if (chosen.isEmpty())
         return;
-    const QString name = Attachments::SafeName(QFileInfo(chosen).fileName());
+    // The slot shows, and the record will store, the name the copy gets: a
+    // name the record cannot hold (characters outside Windows-1252, too long)
+    // is made storable first, and then must not take the place of another
+    // file that happens to have the same storable name.
+    const QString chosenName = Attachments::SafeName(QFileInfo(chosen).fileName());
+    QString name = Attachments::StorableName(chosenName);
+    if (name != chosenName)
+        name = Attachments::FreeName(name);
     m_slots[slot].file->setText(name);
     const QString destination = Attachments::PathOf(name);
     if (destination.isEmpty())
         return;
-    // Failures here are quiet: the slot keeps the name and Apri finds nothing.
     QDir().mkpath(Attachments::Folder());
     if (QFileInfo::exists(destination)) {
         if (!MessageBox::Confirm(this, QStringLiteral("Attenzione: nella cartella dei documenti allegati è presente un "
@@ -143,7 +152,12 @@ void TfrmAllegaCartella::Sfoglia(int slot)
                                                       "esistente?")))
             return;
     }
-    Attachments::Copy(chosen, destination);
+    // A failed copy keeps the name in the slot, but the user must know that
+    // the file did not arrive (a full disk leaves nothing to open).
+    QString error;
+    if (Attachments::Copy(chosen, destination, &error) == Attachments::CopyResult::Failed)
+        MessageBox::ShowPlain(this, QStringLiteral("Attenzione: impossibile copiare il file nella cartella dei documenti "
+                                                   "allegati.\r\n\r\n") + error);
 }
 
 void TfrmAllegaCartella::Apri(int slot)

@@ -3,8 +3,7 @@
 #include "app/ProgramFolder.h"
 #include "app/TMisc.h"
 #include "app/ui/MessageBox.h"
-
-#include <QSaveFile>
+#include "storage/SafeFile.h"
 
 void TExcelExport::Run(QWidget *parent, const QString &fileName, const QString &worksheet,
                        const QList<ExcelFile::Column> &columns, const QList<QStringList> &rows)
@@ -15,12 +14,10 @@ void TExcelExport::Run(QWidget *parent, const QString &fileName, const QString &
         return;
 
     const QString path = ProgramFolder() + fileName;
-    // The new file replaces the old one only once it is complete: a failed
-    // export leaves the previous file as it was.
-    QSaveFile file(path);
-    const QByteArray bytes = ExcelFile::Build(worksheet, columns, rows);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        file.cancelWriting();
+    // The new file replaces the old one only once it is complete on the
+    // medium: a failed export (a full disk too) leaves the previous file as
+    // it was.
+    if (!SafeFile::Write(path, ExcelFile::Build(worksheet, columns, rows))) {
         MessageBox::ShowPlain(parent, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                                      "Accertarsi che il file di Excel non sia già aperto."));
         return;

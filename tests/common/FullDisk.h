@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+// A real, small file system that can be filled to the last byte, for the
+// tests of writes on a full disk: a tmpfs mounted over a folder (the test
+// runs as root). The mount lives in a mount namespace of the test process
+// where the system allows one, so it vanishes with the process even after a
+// crash; child processes (vellora-cli) see it too.
+//
+// Mount over a fresh folder before putting files in it: the mount hides what
+// the folder held.
+class FullDisk
+{
+public:
+    explicit FullDisk(const QString &folder, int kibibytes = 256);
+    ~FullDisk(); // unmounts
+
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+    // False, with the reason in error(), when the mount failed.
+    bool mounted() const { return m_mounted; }
+    QString error() const { return m_error; }
+
+    // Takes every free byte with a filler file; afterwards no file on the
+    // disk can grow. True when the disk is full.
+    bool fill();
+
+private:
+    QString m_folder;
+    QString m_error;
+    bool m_mounted = false;
+};

@@ -1,0 +1,184 @@
+// Replacing a file safely: a write that fails (a full disk above all) is
+// reported and leaves the old file as it was; same-file and file-kind checks
+// see through every spelling of a path.
+#include "common/FullDisk.h"
+#include "common/TestSupport.h"
+
+#include "storage/SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+void Put(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Every name in the folder but the filler of a full disk.
+QStringList Entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.removeAll(QStringLiteral(".riempimento"));
+    return names;
+}
+} // namespace
+
+class TestSafeFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void replacesAndCreates();
+    void fullDiskKeepsOldFile_data();
+    void fullDiskKeepsOldFile();
+    void writerStreamsAndCancels();
+    void refusesWhatIsNotARegularFile_data();
+    void refusesWhatIsNotARegularFile();
+    void sameFile_data();
+    void sameFile();
+};
+
+void TestSafeFile::replacesAndCreates()
+{
+    TestEnvironment env;
+    const QString path = env.path(QStringLiteral("dati.xls"));
+    QString error;
+    QVERIFY(SafeFile::Write(path, "primo", &error));
+    QCOMPARE(ReadAll(path), QByteArray("primo"));
+    QVERIFY(SafeFile::Write(path, "secondo, più lungo", &error));
+    QCOMPARE(ReadAll(path), QByteArray("secondo, più lungo"));
+    QVERIFY(SafeFile::Write(path, QByteArray(), &error));
+    QCOMPARE(ReadAll(path), QByteArray());
+    QCOMPARE(Entries(env.folder()), QStringList{"dati.xls"});
+
+    QVERIFY(!SafeFile::Write(env.path(QStringLiteral("manca/dati.xls")), "x", &error));
+    QVERIFY2(error.contains(QStringLiteral("manca")), qPrintable(error));
+}
+
+void TestSafeFile::fullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    // A few bytes stay in the write buffer of a buffered file and fail only
+    // when it is flushed at commit; a large content fails on the way.
+    QTest::newRow("small content") << 20;
+    QTest::newRow("large content") << 300000;
+}
+
+void TestSafeFile::fullDiskKeepsOldFile()
+{
+    QFETCH(int, size);
+    TestEnvironment env;
+    FullDisk disk(env.folder());
+    QVERIFY2(disk.mounted(), qPrintable(disk.error()));
+    const QString path = env.path(QStringLiteral("dati.xls"));
+    Put(path, "contenuto precedente");
+    QVERIFY(disk.fill());
+
+    QString error;
+    QVERIFY(!SafeFile::Write(path, QByteArray(size, 'n'), &error));
+    QVERIFY2(error.contains(QString::fromLocal8Bit(strerror(ENOSPC))), qPrintable(error));
+    QCOMPARE(ReadAll(path), QByteArray("contenuto precedente"));
+    QCOMPARE(Entries(env.folder()), QStringList{"dati.xls"}); // no temporary file left
+
+    // A new file on the full disk is not created either.
+    QVERIFY(!SafeFile::Write(env.path(QStringLiteral("nuovo.xls")), "abc", &error));
+    QVERIFY(!QFile::exists(env.path(QStringLiteral("nuovo.xls"))));
+}
+
+void TestSafeFile::writerStreamsAndCancels()
+{
+    TestEnvironment env;
+    const QString path = env.path(QStringLiteral("copia.pdf"));
+    Put(path, "vecchio");
+    {
+        SafeFile::Writer w(path);
+        QVERIFY(w.open());
+        QVERIFY(w.write("nu"));
+        QVERIFY(w.write("ovo"));
+        w.cancel();
+        QVERIFY(!w.commit());
+    }
+    QCOMPARE(ReadAll(path), QByteArray("vecchio"));
+    {
+        SafeFile::Writer w(path);
+        QVERIFY(w.open());
+        QVERIFY(w.write("a metà"));
+        // Going out of scope without commit throws the new content away.
+    }
+    QCOMPARE(ReadAll(path), QByteArray("vecchio"));
+    QCOMPARE(Entries(env.folder()), QStringList{"copia.pdf"});
+    SafeFile::Writer w(path);
+    QVERIFY(w.open() && w.write("nuovo") && w.commit());
+    QCOMPARE(ReadAll(path), QByteArray("nuovo"));
+}
+
+void TestSafeFile::refusesWhatIsNotARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("FIFO") << "fifo" << int(SafeFile::Kind::Other);
+    QTest::newRow("folder") << "folder" << int(SafeFile::Kind::Directory);
+    QTest::newRow("symbolic link to a device") << "device" << int(SafeFile::Kind::Other);
+}
+
+void TestSafeFile::refusesWhatIsNotARegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, expected);
+    TestEnvironment env;
+    const QString path = env.path(QStringLiteral("uscita"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(path));
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+    QCOMPARE(int(SafeFile::KindOf(path)), expected);
+
+    QString error;
+    QVERIFY(!SafeFile::Write(path, "dati", &error));
+    QVERIFY2(error.contains(QStringLiteral("non è un file normale")), qPrintable(error));
+    QCOMPARE(int(SafeFile::KindOf(path)), expected); // still there, not replaced
+    QCOMPARE(Entries(env.folder()), QStringList{"uscita"});
+}
+
+void TestSafeFile::sameFile_data()
+{
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("same path") << "a.vlr" << true;
+    QTest::newRow("with ./ and ..") << "./sotto/../a.vlr" << true;
+    QTest::newRow("hard link") << "collegamento.vlr" << true;
+    QTest::newRow("symbolic link") << "simbolico.vlr" << true;
+    QTest::newRow("same content, other file") << "copia.vlr" << false;
+    QTest::newRow("missing file") << "manca.vlr" << false;
+}
+
+void TestSafeFile::sameFile()
+{
+    QFETCH(QString, other);
+    QFETCH(bool, same);
+    TestEnvironment env;
+    QVERIFY(QDir(env.folder()).mkdir(QStringLiteral("sotto")));
+    Put(env.path(QStringLiteral("a.vlr")), "archivio");
+    Put(env.path(QStringLiteral("copia.vlr")), "archivio");
+    QCOMPARE(::link(QFile::encodeName(env.path(QStringLiteral("a.vlr"))).constData(),
+                    QFile::encodeName(env.path(QStringLiteral("collegamento.vlr"))).constData()), 0);
+    QVERIFY(QFile::link(QStringLiteral("a.vlr"), env.path(QStringLiteral("simbolico.vlr"))));
+
+    // Relative names are taken from the working folder.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(env.folder()));
+    const bool result = SafeFile::SameFile(env.path(QStringLiteral("a.vlr")), other);
+    QDir::setCurrent(before);
+    QCOMPARE(result, same);
+}
+
+QTEST_GUILESS_MAIN(TestSafeFile)
+#include "tst_safefile.moc"
