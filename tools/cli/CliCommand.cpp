@@ -39,6 +39,17 @@ void Err(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
+void AppendPrintable(QString &out, const QString &text)
+{
+    const qsizetype from = out.size();
+    out += text;
+    for (qsizetype i = from; i < out.size(); ++i) {
+        const char16_t c = out.at(i).unicode();
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            out[i] = QLatin1Char('?');
+    }
+}
+
 int UsageError(const Command &command)
 {
     Err(QStringLiteral("Uso: vellora-cli %1 %2\n").arg(command.name, command.usage));

@@ -29,6 +29,11 @@ const QList<Command> &Commands();
 void Out(const QString &text);
 void OutBytes(const QByteArray &bytes);
 void Err(const QString &text);
+// A record may hold any byte, and a terminal obeys the escape sequences and
+// line breaks it is sent: record text goes out with every C0 and C1 control
+// character and DEL as "?", one character for one, so columns stay put.
+void AppendPrintable(QString &out, const QString &text);
+
 // Prints "Uso: vellora-cli <usage>" on stderr and returns Failure.
 int UsageError(const Command &command);
 // Prints the message on stderr and returns Failure.

@@ -8,25 +8,11 @@
 
 namespace {
 
-// A record may hold any byte, and a terminal obeys the escape sequences and
-// line breaks it is sent: every C0 and C1 control character and DEL is
-// printed as "?", one character for one, so the columns stay where they are.
-void AppendPrintable(QString &out, const QString &text)
-{
-    const qsizetype from = out.size();
-    out += text;
-    for (qsizetype i = from; i < out.size(); ++i) {
-        const char16_t c = out.at(i).unicode();
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
-            out[i] = QLatin1Char('?');
-    }
-}
-
 void PrintLines(const QList<ListLine> &lines)
 {
     QString out;
     for (const ListLine &line : lines) {
-        AppendPrintable(out, line.text);
+        Cli::AppendPrintable(out, line.text);
         out += QLatin1Char('\n');
     }
     Cli::Out(out);
