@@ -8,10 +8,10 @@ BUILD="$ROOT/build"
 PACKAGES=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  libsimpleini-dev
+  libsimpleini-dev libxlsxwriter-dev libcsv-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth
-  poppler-utils
+  poppler-utils unzip
 )
 
 ensure_packages() {

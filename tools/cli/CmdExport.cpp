@@ -4,13 +4,19 @@
 
 #include "output/ExcelFile.h"
 #include "output/ExportTables.h"
+#include "output/XlsxFile.h"
 
 namespace {
 
 const Cli::Command kExport{
-    QStringLiteral("export"), QStringLiteral("registro|proprietari ARCHIVIO FILE"),
-    QStringLiteral("Scrive il file di Excel del registro condominiale o di proprietari e immobili."),
-    [](const QStringList &args) {
+    QStringLiteral("export"), QStringLiteral("registro|proprietari ARCHIVIO FILE [--xlsx]"),
+    QStringLiteral("Scrive il file di Excel del registro condominiale o di proprietari e immobili "
+                   "(con --xlsx una cartella di lavoro .xlsx con ogni cella come testo)."),
+    [](const QStringList &given) {
+        QStringList args = given;
+        const bool xlsx = args.size() == 4 && args[3] == QLatin1String("--xlsx");
+        if (xlsx)
+            args.removeLast();
         if (args.size() != 3)
             return Cli::UsageError(kExport);
         const ExportTables::Table *table = nullptr;
@@ -27,7 +33,14 @@ const Cli::Command kExport{
         QList<QStringList> rows;
         if (!ExportTables::Fill(*table, args[1], rows))
             return Cli::Fail(QStringLiteral("Impossibile leggere l'archivio %1.").arg(args[1]));
-        return Cli::WriteOutput(args[2], ExcelFile::Build(table->worksheet, ExportTables::ExportColumns(*table), rows));
+        const QList<ExcelFile::Column> columns = ExportTables::ExportColumns(*table);
+        if (!xlsx)
+            return Cli::WriteOutput(args[2], ExcelFile::Build(table->worksheet, columns, rows));
+        QByteArray workbook;
+        QString error;
+        if (!XlsxFile::Build(table->worksheet, columns, rows, workbook, error))
+            return Cli::Fail(error);
+        return Cli::WriteOutput(args[2], workbook);
     }};
 
 const bool registered = Cli::Register(kExport);

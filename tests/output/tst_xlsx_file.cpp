@@ -1,0 +1,190 @@
+// The .xlsx workbook of vellora-cli export --xlsx, unzipped and read back:
+// the same cells as the .xls export, every one of them text, the header row
+// bold and frozen.
+#include "common/TestSupport.h"
+#include "storage/Cp1252.h"
+
+#include <QtTest>
+#include <QXmlStreamReader>
+
+namespace {
+using Grid = QList<QStringList>;
+
+// A file of the workbook, unzipped with the system's unzip.
+QByteArray Part(const QString &xlsx, const QString &name)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, name});
+    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+        return {};
+    return unzip.readAllStandardOutput();
+}
+
+struct Sheet {
+    Grid cells;
+    QStringList types;     // the t attribute of every cell
+    QStringList headerStyles;
+    bool frozenFirstRow = false;
+};
+
+int ColumnIndex(QStringView ref)
+{
+    int col = 0;
+    for (const QChar c : ref) {
+        if (!c.isUpper())
+            break;
+        col = col * 26 + (c.unicode() - 'A' + 1);
+    }
+    return col - 1;
+}
+
+Sheet ReadSheet(const QByteArray &xml)
+{
+    Sheet sheet;
+    QXmlStreamReader r(xml);
+    int row = -1, col = 0;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement())
+            continue;
+        if (r.name() == u"pane") {
+            sheet.frozenFirstRow = r.attributes().value("state") == u"frozen" && r.attributes().value("ySplit") == u"1";
+        } else if (r.name() == u"row") {
+            ++row;
+            sheet.cells.append(QStringList());
+        } else if (r.name() == u"c") {
+            col = ColumnIndex(r.attributes().value("r"));
+            sheet.types << r.attributes().value("t").toString();
+            if (row == 0)
+                sheet.headerStyles << r.attributes().value("s").toString();
+            while (sheet.cells[row].size() <= col)
+                sheet.cells[row].append(QString());
+        } else if (r.name() == u"t") {
+            sheet.cells[row][col] += r.readElementText();
+        }
+    }
+    return sheet;
+}
+
+// The cells of the .xls export: one <td> each, Windows-1252, escaped.
+Grid ReadXls(const QByteArray &bytes)
+{
+    const QString html = Cp1252::Decode(bytes.constData(), int(bytes.size()));
+    Grid grid;
+    const QRegularExpression rowRe(QStringLiteral("<tr>(.*?)</tr>"));
+    const QRegularExpression cellRe(QStringLiteral("<td[^>]*>(.*?)</td>"));
+    for (const auto &m : rowRe.globalMatch(html)) {
+        QStringList cells;
+        const QString rowText = m.captured(1);
+        for (const auto &c : cellRe.globalMatch(rowText)) {
+            QString t = c.captured(1);
+            t.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+            t.replace(QLatin1String("&amp;"), QLatin1String("&"));
+            cells << t;
+        }
+        grid << cells;
+    }
+    return grid;
+}
+
+// Drops empty cells at the end of each row: a workbook leaves them out.
+Grid Trimmed(Grid grid)
+{
+    for (QStringList &row : grid)
+        while (!row.isEmpty() && row.last().isEmpty())
+            row.removeLast();
+    return grid;
+}
+} // namespace
+
+class TestXlsxFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sameCellsAsTheXlsExport_data();
+    void sameCellsAsTheXlsExport();
+    void refusedLikeTheXlsExport();
+};
+
+void TestXlsxFile::sameCellsAsTheXlsExport_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("registry") << "registro";
+    QTest::newRow("owners and properties") << "proprietari";
+}
+
+void TestXlsxFile::sameCellsAsTheXlsExport()
+{
+    QFETCH(QString, table);
+    TestEnvironment env;
+    const QString archive = env.path("A.vlr");
+    WriteArchive(archive, {
+        MakeScheda({{"Condomino", "zanchi & <figli>"}, {"Cap", "00100"}, {"PartitaIva", "00743110157"},
+                    {"Citta", QString::fromUtf8("Città")}, {"Prov", "RM"}, {"TelCasa", "0612345678"},
+                    {"Quota", "12,500"}, {"Note", QString::fromUtf8("€ 10, \"citato\"")}}),
+        MakeScheda({{"Condomino", "Nascosto"}, {"Visibile", "NO"}}),
+        MakeScheda({{"Condomino", QString::fromUtf8("Èrcole")}, {"Perc", "100"}, {"Foglio", "007"}}),
+        MakeScheda({{"Condomino", "abate"}}),
+    });
+    const QString xls = env.path("t.xls");
+    const QString xlsx = env.path("t.xlsx");
+    QCOMPARE(RunCli({"export", table, archive, xls}).exitCode, 0);
+    const CliRun r = RunCli({"export", table, archive, xlsx, "--xlsx"});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+
+    const Sheet sheet = ReadSheet(Part(xlsx, "xl/worksheets/sheet1.xml"));
+    const Grid expected = ReadXls(ReadAll(xls));
+    QCOMPARE(expected.size(), 4); // header and three visible records
+    QCOMPARE(Trimmed(sheet.cells), Trimmed(expected));
+    // Leading zeros kept: every cell is a string, none a number.
+    for (const QString &t : sheet.types)
+        QVERIFY2(t == "inlineStr" || t == "s" || t == "str", qPrintable(t));
+    QVERIFY(sheet.frozenFirstRow);
+    // The header's style is bold, the others' not.
+    const QByteArray styles = Part(xlsx, "xl/styles.xml");
+    QVERIFY(!sheet.headerStyles.isEmpty());
+    QCOMPARE(QSet<QString>(sheet.headerStyles.begin(), sheet.headerStyles.end()).size(), 1);
+    QXmlStreamReader s(styles);
+    QList<bool> fontBold;
+    QList<int> xfFont;
+    bool inFonts = false, inCellXfs = false;
+    while (!s.atEnd()) {
+        s.readNext();
+        if (s.isStartElement()) {
+            if (s.name() == u"fonts")
+                inFonts = true;
+            else if (s.name() == u"cellXfs")
+                inCellXfs = true;
+            else if (inFonts && s.name() == u"font")
+                fontBold.append(false);
+            else if (inFonts && s.name() == u"b")
+                fontBold.last() = true;
+            else if (inCellXfs && s.name() == u"xf")
+                xfFont.append(s.attributes().value("fontId").toInt());
+        } else if (s.isEndElement()) {
+            if (s.name() == u"fonts")
+                inFonts = false;
+            else if (s.name() == u"cellXfs")
+                inCellXfs = false;
+        }
+    }
+    const int headerXf = sheet.headerStyles.first().toInt();
+    QVERIFY(headerXf < xfFont.size());
+    QVERIFY(fontBold.value(xfFont[headerXf]));
+}
+
+// The same rules as every output: the archive itself and a pipe are refused.
+void TestXlsxFile::refusedLikeTheXlsExport()
+{
+    TestEnvironment env;
+    const QString archive = env.path("A.vlr");
+    WriteArchive(archive, {MakeScheda({{"Condomino", "Uno"}})});
+    const QByteArray before = ReadAll(archive);
+    QCOMPARE(RunCli({"export", "registro", archive, archive, "--xlsx"}).exitCode, 2);
+    QCOMPARE(ReadAll(archive), before);
+    QCOMPARE(RunCli({"export", "registro", archive, env.path("x.xlsx"), "--xls"}).exitCode, 2);
+    QVERIFY(!QFileInfo::exists(env.path("x.xlsx")));
+}
+
+QTEST_GUILESS_MAIN(TestXlsxFile)
+#include "tst_xlsx_file.moc"
