@@ -3,6 +3,7 @@
 #include "CliCommand.h"
 
 #include "checks/ArchiveCheck.h"
+#include "output/CsvImport.h"
 #include "storage/HiddenRecords.h"
 #include "storage/TArchivio.h"
 
@@ -77,6 +78,35 @@ const Cli::Command kRestore{
         return int(Cli::Success);
     }};
 
-const bool registered = Cli::Register(kVerify) && Cli::Register(kHidden) && Cli::Register(kRestore);
+const Cli::Command kImport{
+    QStringLiteral("import"), QStringLiteral("ARCHIVIO FILE.csv"),
+    QStringLiteral("Aggiunge le righe di un file CSV (intestazioni: nomi dei campi o delle colonne di esportazione); "
+                   "tutte o nessuna."),
+    [](const QStringList &args) {
+        if (args.size() != 2)
+            return Cli::UsageError(kImport);
+        // Every row is read and checked before the archive is touched.
+        CsvImport::Result result;
+        QString error;
+        if (!CsvImport::ReadFile(args[1], result, error))
+            return Cli::Fail(error);
+        int first = 0;
+        try {
+            first = CsvImport::Append(args[0], result);
+        } catch (const ArchiveError &e) {
+            return Cli::Fail(e.message());
+        }
+        QString cuts;
+        for (const CsvImport::Row &row : result.rows)
+            for (const QString &cut : row.cuts)
+                cuts += cut + QLatin1Char('\n');
+        Cli::Err(cuts);
+        Q_UNUSED(first);
+        Cli::Out(QStringLiteral("Schede importate: %1\n").arg(result.rows.size()));
+        return int(Cli::Success);
+    }};
+
+const bool registered = Cli::Register(kVerify) && Cli::Register(kHidden) && Cli::Register(kRestore)
+                        && Cli::Register(kImport);
 
 } // namespace

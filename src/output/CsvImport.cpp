@@ -1,0 +1,261 @@
+#include "output/CsvImport.h"
+
+#include "output/ExportTables.h"
+#include "storage/Cp1252.h"
+#include "storage/TArchivio.h"
+#include "storage/TextRules.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStringDecoder>
+#include <csv.h>
+
+namespace CsvImport {
+
+namespace {
+
+QString Key(const QString &name) { return TextRules::Trim(name).toCaseFolded(); }
+
+// Header name -> field; -1 for the windows' sequence column, ignored.
+const QHash<QString, int> &ColumnNames()
+{
+    static const QHash<QString, int> names = [] {
+        QHash<QString, int> n;
+        for (const ExportTables::Table *table : {&ExportTables::Registro(), &ExportTables::Anagrafica()}) {
+            for (qsizetype i = 1; i < table->columns.size(); ++i) {
+                const ExportTables::GridColumn &c = table->columns[i];
+                // A column that joins fields (town and province) fills the
+                // first: exported again, it gives the same text.
+                n.insert(Key(c.header), int(c.fields.first()));
+                n.insert(Key(c.exportLabel), int(c.fields.first()));
+            }
+            n.insert(Key(table->columns[0].header), -1);
+        }
+        for (int i = 0; i < TScheda::EditableCount; ++i)
+            n.insert(Key(QString::fromLatin1(TScheda::Info(i).name)), i);
+        return n;
+    }();
+    return names;
+}
+
+// The file as text: UTF-8 (a byte-order mark dropped) when it is valid
+// UTF-8, otherwise Windows-1252.
+QString DecodeFile(const QByteArray &bytes, bool &utf8)
+{
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF"))
+        body.remove(0, 3);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(body);
+    utf8 = !decoder.hasError();
+    return utf8 ? text : Cp1252::Decode(body.constData(), int(body.size()));
+}
+
+// The delimiter the header uses: ";" unless the first line, outside quotes,
+// has more commas than semicolons.
+char DetectDelimiter(const QString &text)
+{
+    int semicolons = 0, commas = 0;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
+            break;
+        else if (!quoted && c == QLatin1Char(';'))
+            ++semicolons;
+        else if (!quoted && c == QLatin1Char(','))
+            ++commas;
+    }
+    return commas > semicolons ? ',' : ';';
+}
+
+struct Collector {
+    QList<QStringList> rows;
+    QList<int> rowLines;
+    QStringList current;
+    int currentLine = 1;  // the line being fed to the parser
+    int rowStart = 0;     // line where the row being read started
+    int lastRowEnd = 0;
+};
+
+void OnField(void *data, size_t size, void *user)
+{
+    auto *c = static_cast<Collector *>(user);
+    const QString text = data ? QString::fromUtf8(static_cast<const char *>(data), qsizetype(size)) : QString();
+    if (c->current.isEmpty())
+        c->rowStart = c->currentLine - int(text.count(QLatin1Char('\n')));
+    c->current.append(text);
+}
+
+void OnRow(int, void *user)
+{
+    auto *c = static_cast<Collector *>(user);
+    c->rows.append(c->current);
+    c->rowLines.append(c->current.isEmpty() ? c->currentLine : c->rowStart);
+    c->current.clear();
+    c->lastRowEnd = c->currentLine;
+}
+
+bool IsBlank(const QStringList &row)
+{
+    for (const QString &cell : row)
+        if (!TextRules::Trim(cell).isEmpty())
+            return false;
+    return true;
+}
+
+QString Line(int line) { return QStringLiteral("Riga %1: ").arg(line); }
+
+} // namespace
+
+bool Parse(const QByteArray &bytes, Result &result, QString &error)
+{
+    result = Result();
+    const QString text = DecodeFile(bytes, result.utf8);
+    result.delimiter = DetectDelimiter(text);
+
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL) != 0) {
+        error = QStringLiteral("Memoria insufficiente per leggere il file.");
+        return false;
+    }
+    csv_set_delim(&parser, static_cast<unsigned char>(result.delimiter));
+    Collector collector;
+    const QByteArray utf8 = text.toUtf8();
+    qsizetype from = 0;
+    bool parsed = true;
+    // Fed line by line, so that every row and every fault is named by the
+    // line of the file where it lies.
+    while (from < utf8.size()) {
+        qsizetype end = utf8.indexOf('\n', from);
+        end = end < 0 ? utf8.size() : end + 1;
+        const size_t length = size_t(end - from);
+        if (csv_parse(&parser, utf8.constData() + from, length, OnField, OnRow, &collector) != length) {
+            parsed = false;
+            break;
+        }
+        from = end;
+        if (from < utf8.size() || utf8.endsWith('\n'))
+            ++collector.currentLine;
+    }
+    if (parsed && csv_fini(&parser, OnField, OnRow, &collector) != 0)
+        parsed = false;
+    const int parseError = csv_error(&parser);
+    csv_free(&parser);
+    if (!parsed) {
+        const int line = parseError == CSV_EPARSE && from >= utf8.size() ? collector.lastRowEnd + 1 : collector.currentLine;
+        error = Line(line) + (parseError == CSV_ENOMEM || parseError == CSV_ETOOBIG
+                                  ? QStringLiteral("memoria insufficiente.")
+                                  : QStringLiteral("riga non valida (virgolette non chiuse o testo dopo le virgolette)."));
+        return false;
+    }
+    if (collector.rows.isEmpty()) {
+        error = QStringLiteral("Il file è vuoto: manca la riga d'intestazione.");
+        return false;
+    }
+
+    // The header.
+    const QStringList header = collector.rows.first();
+    QList<int> fields;
+    QSet<int> seen;
+    for (const QString &name : header) {
+        const auto it = ColumnNames().constFind(Key(name));
+        if (it == ColumnNames().constEnd()) {
+            error = Line(collector.rowLines.first()) + QStringLiteral("colonna sconosciuta \"%1\".").arg(TextRules::Trim(name));
+            return false;
+        }
+        if (it.value() >= 0 && seen.contains(it.value())) {
+            error = Line(collector.rowLines.first())
+                    + QStringLiteral("colonna ripetuta \"%1\" (campo %2).")
+                          .arg(TextRules::Trim(name), QString::fromLatin1(TScheda::Info(it.value()).name));
+            return false;
+        }
+        seen.insert(it.value());
+        fields.append(it.value());
+        if (it.value() >= 0)
+            result.columns.append(TScheda::Field(it.value()));
+    }
+
+    // The rows.
+    for (qsizetype r = 1; r < collector.rows.size(); ++r) {
+        const QStringList &cells = collector.rows[r];
+        const int line = collector.rowLines[r];
+        if (IsBlank(cells))
+            continue; // an empty line, or one with only delimiters
+        if (cells.size() != fields.size()) {
+            error = Line(line) + QStringLiteral("%1 campi invece dei %2 dell'intestazione.").arg(cells.size()).arg(fields.size());
+            return false;
+        }
+        Row row;
+        row.line = line;
+        row.scheda.Set(TScheda::Visibile, QStringLiteral("OK"));
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (fields[c] < 0)
+                continue;
+            const auto field = TScheda::Field(fields[c]);
+            row.scheda.Set(field, cells[c]);
+            const int capacity = TScheda::Info(field).capacity;
+            if (TextRules::Trim(cells[c]).toUcs4().size() > capacity)
+                row.cuts << Line(line)
+                                + QStringLiteral("il testo di %1 è stato tagliato a %2 caratteri.")
+                                      .arg(QString::fromLatin1(TScheda::Info(field).name))
+                                      .arg(capacity);
+        }
+        if (row.scheda.Get(TScheda::Condomino).isEmpty()) {
+            error = Line(line) + QStringLiteral("manca il cognome e nome del condomino.");
+            return false;
+        }
+        row.problems = ArchiveCheck::CheckRecord(row.scheda, 0);
+        result.rows.append(row);
+    }
+    if (result.rows.isEmpty()) {
+        error = QStringLiteral("Il file non contiene righe di dati dopo l'intestazione.");
+        return false;
+    }
+    return true;
+}
+
+bool ReadFile(const QString &path, Result &result, QString &error)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        error = QStringLiteral("Il file %1 non esiste.").arg(path);
+        return false;
+    }
+    if (!info.isFile()) {
+        error = QStringLiteral("%1 non è un file normale.").arg(path);
+        return false;
+    }
+    if (info.size() > MaxFileSize) {
+        error = QStringLiteral("Il file %1 è troppo grande per un elenco di condomini.").arg(path);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Impossibile leggere %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.read(MaxFileSize + 1);
+    if (bytes.size() > MaxFileSize) {
+        error = QStringLiteral("Il file %1 è troppo grande per un elenco di condomini.").arg(path);
+        return false;
+    }
+    return Parse(bytes, result, error);
+}
+
+int Append(const QString &archivePath, const Result &result)
+{
+    QList<TScheda> schede;
+    schede.reserve(result.rows.size());
+    for (const Row &row : result.rows)
+        schede.append(row.scheda);
+    TArchivio archivio;
+    archivio.Apri(archivePath);
+    const int first = archivio.AggiungiTutte(schede);
+    archivio.Chiudi();
+    return first;
+}
+
+} // namespace CsvImport

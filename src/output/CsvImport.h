@@ -1,0 +1,50 @@
+#pragma once
+#include "checks/ArchiveCheck.h"
+#include "storage/TScheda.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// An owner list kept in a spreadsheet, saved as CSV, read into new records.
+//
+// The header row names the columns by field name ("Condomino", "CodFisc", ...)
+// or by the header labels of the two export windows, in any letter case and
+// with blanks around them; the windows' "N." column is ignored. The delimiter
+// is ";" or ",", whichever the header uses; quoted fields may hold the
+// delimiter, doubled quotes and line breaks. The file is UTF-8, with or
+// without byte-order mark, or Windows-1252 when it is not valid UTF-8.
+//
+// Every row is read and checked before anything is written: an unknown or
+// repeated column, a malformed line, a row without owner or a file without
+// data rows is an error naming the line, and nothing is imported.
+namespace CsvImport {
+
+struct Row {
+    int line = 0;            // line of the file where the row starts
+    TScheda scheda;          // as it will be stored: storing rule, marker "OK"
+    QStringList cuts;        // one Italian note per text cut to its field
+    QList<ArchiveCheck::Problem> problems; // wrong identifiers: imported all the same
+};
+
+struct Result {
+    QList<TScheda::Field> columns; // the fields filled, in the file's order
+    QList<Row> rows;
+    char delimiter = ';';
+    bool utf8 = true;
+};
+
+// The largest file read: a list of owners is far smaller.
+constexpr qint64 MaxFileSize = 64LL * 1024 * 1024;
+
+bool Parse(const QByteArray &bytes, Result &result, QString &error);
+
+// Reads a regular file of at most MaxFileSize bytes and parses it.
+bool ReadFile(const QString &path, Result &result, QString &error);
+
+// Appends every row to the archive, all or nothing, under the append lock;
+// returns the number of the first. Throws ArchiveError.
+int Append(const QString &archivePath, const Result &result);
+
+} // namespace CsvImport

@@ -1,0 +1,194 @@
+// vellora-cli import: owner lists saved by spreadsheet programs as CSV.
+#include "common/TestSupport.h"
+#include "storage/Cp1252.h"
+#include "storage/TArchivio.h"
+
+#include <QtTest>
+
+namespace {
+QJsonArray Dump(const QString &archive) { return QJsonDocument::fromJson(RunCli({"dump", archive}).out).array(); }
+
+QString Field(const QJsonArray &records, int i, const char *name)
+{
+    return records[i].toObject()[QString::fromLatin1(name)].toString();
+}
+
+QString WriteFile(const TestEnvironment &env, const QString &name, const QByteArray &bytes)
+{
+    const QString path = env.path(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(bytes);
+    return path;
+}
+
+// The cells of an .xls export: one <td> each, Windows-1252, escaped.
+QList<QStringList> XlsCells(const QByteArray &bytes)
+{
+    const QString html = Cp1252::Decode(bytes.constData(), int(bytes.size()));
+    QList<QStringList> grid;
+    const QRegularExpression rowRe(QStringLiteral("<tr>(.*?)</tr>"));
+    const QRegularExpression cellRe(QStringLiteral("<td[^>]*>(.*?)</td>"));
+    for (const auto &m : rowRe.globalMatch(html)) {
+        QStringList cells;
+        for (const auto &c : cellRe.globalMatch(m.captured(1))) {
+            QString t = c.captured(1);
+            t.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+            t.replace(QLatin1String("&amp;"), QLatin1String("&"));
+            cells << t;
+        }
+        grid << cells;
+    }
+    return grid;
+}
+
+// What a spreadsheet program writes when it saves a table as CSV with
+// semicolons in Windows-1252: fields quoted when they need it.
+QByteArray AsCsv(const QList<QStringList> &grid)
+{
+    QString text;
+    for (const QStringList &row : grid) {
+        QStringList cells;
+        for (QString cell : row) {
+            if (cell.contains(QLatin1Char(';')) || cell.contains(QLatin1Char('"')) || cell.contains(QLatin1Char('\n')))
+                cell = QLatin1Char('"') + cell.replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+            cells << cell;
+        }
+        text += cells.join(QLatin1Char(';')) + QStringLiteral("\r\n");
+    }
+    return Cp1252::Encode(text);
+}
+} // namespace
+
+class TestCliImport : public QObject
+{
+    Q_OBJECT
+private slots:
+    void importsRows_data();
+    void importsRows();
+    void cutTextIsWarned();
+    void refusedFileLeavesArchiveUntouched_data();
+    void refusedFileLeavesArchiveUntouched();
+    void exportedTableComesBack();
+};
+
+void TestCliImport::importsRows_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::newRow("field names, semicolons") << QByteArray("Condomino;CodFisc;Citta\nRossi Mario;RSSMRA80A01H501U;Roma\n"
+                                                           "Bianchi Anna;XX;Milano\n");
+    QTest::newRow("export labels, commas, any case")
+        << QByteArray("  COGNOME E NOME ,codice fiscale,Città di residenza\r\nRossi Mario,RSSMRA80A01H501U,Roma\r\n"
+                      "Bianchi Anna,XX,Milano\r\n");
+    QTest::newRow("byte-order mark, blank lines")
+        << QByteArray("\xEF\xBB\xBF" "Condomino;CodFisc;Citta\n\nRossi Mario;RSSMRA80A01H501U;Roma\n;;\n"
+                      "Bianchi Anna;XX;Milano");
+    QTest::newRow("windows' sequence column ignored")
+        << QByteArray("N.;Condomino;Codice fiscale;Citta\n1;Rossi Mario;RSSMRA80A01H501U;Roma\n2;Bianchi Anna;XX;Milano\n");
+}
+
+void TestCliImport::importsRows()
+{
+    QFETCH(QByteArray, csv);
+    TestEnvironment env;
+    const QString archive = env.path("A.vlr");
+    WriteArchive(archive, {MakeScheda({{"Condomino", "Esistente"}})});
+    const CliRun r = RunCli({"import", archive, WriteFile(env, "in.csv", csv)});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QCOMPARE(r.out, QByteArray("Schede importate: 2\n"));
+    const QJsonArray records = Dump(archive);
+    QCOMPARE(records.size(), 3);
+    QCOMPARE(Field(records, 1, "Condomino"), QStringLiteral("Rossi Mario"));
+    QCOMPARE(Field(records, 1, "Citta"), QStringLiteral("Roma"));
+    QCOMPARE(Field(records, 2, "CodFisc"), QStringLiteral("XX")); // wrong, imported all the same
+    QCOMPARE(Field(records, 2, "Visibile"), QStringLiteral("OK"));
+}
+
+void TestCliImport::cutTextIsWarned()
+{
+    TestEnvironment env;
+    const QString archive = env.path("A.vlr");
+    // Quoted fields holding the delimiter, doubled quotes and a line break;
+    // Windows-1252 with "à" and "€"; a postcode too long for its field.
+    const QByteArray csv = Cp1252::Encode(QString::fromUtf8("Condomino;Note;Cap;Citta\n"
+                                                            "\"Rossi; Mario\";\"prima riga\nseconda \"\"citata\"\"\";001002;Città\n"
+                                                            "Verdi;€ 10;00100;Forlì\n"));
+    const CliRun r = RunCli({"import", archive, WriteFile(env, "in.csv", csv)});
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out, QByteArray("Schede importate: 2\n"));
+    QCOMPARE(QString::fromUtf8(r.err), QString::fromUtf8("Riga 2: il testo di Cap è stato tagliato a 5 caratteri.\n"));
+    const QJsonArray records = Dump(archive);
+    QCOMPARE(Field(records, 0, "Condomino"), QStringLiteral("Rossi; Mario"));
+    QCOMPARE(Field(records, 0, "Note"), QStringLiteral("prima riga\nseconda \"citata\""));
+    QCOMPARE(Field(records, 0, "Cap"), QStringLiteral("00100"));
+    QCOMPARE(Field(records, 0, "Citta"), QString::fromUtf8("Città"));
+    QCOMPARE(Field(records, 1, "Note"), QString::fromUtf8("€ 10"));
+    QCOMPARE(Field(records, 1, "Citta"), QString::fromUtf8("Forlì"));
+}
+
+void TestCliImport::refusedFileLeavesArchiveUntouched_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown column") << QByteArray("Condomino;Cognome\nA;B\n") << "Riga 1: colonna sconosciuta \"Cognome\"";
+    QTest::newRow("repeated column") << QByteArray("Condomino;Note;note\nA;B;C\n") << "Riga 1: colonna ripetuta";
+    QTest::newRow("label and field name of one field")
+        << QByteArray("Codice fiscale;CodFisc;Condomino\nA;B;C\n") << "Riga 1: colonna ripetuta";
+    QTest::newRow("too many fields") << QByteArray("Condomino;Note\nA;B\nC;D;E\n") << "Riga 3: 3 campi";
+    QTest::newRow("too few fields") << QByteArray("Condomino;Note\nA;B\nC\n") << "Riga 3: 1 campi";
+    QTest::newRow("text after a quote") << QByteArray("Condomino;Note\nA;B\n\"C\"x;D\n") << "Riga 3: riga non valida";
+    QTest::newRow("quote never closed") << QByteArray("Condomino;Note\nA;B\nC;\"aperta\nD;E\n") << "Riga 3: riga non valida";
+    QTest::newRow("line after a multi-line field")
+        << QByteArray("Condomino;Note\nA;\"uno\ndue\"\nB;C;D\n") << "Riga 4: 3 campi";
+    QTest::newRow("no owner") << QByteArray("Condomino;Note\nA;B\n  ;nota\n") << "Riga 3: manca";
+    QTest::newRow("no data rows") << QByteArray("Condomino;Note\n;\n") << "non contiene righe";
+    QTest::newRow("empty file") << QByteArray() << "vuoto";
+}
+
+void TestCliImport::refusedFileLeavesArchiveUntouched()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, message);
+    TestEnvironment env;
+    const QString archive = env.path("A.vlr");
+    WriteArchive(archive, {MakeScheda({{"Condomino", "Esistente"}})}, QByteArray(3, 'f'));
+    const QByteArray before = ReadAll(archive);
+    const CliRun r = RunCli({"import", archive, WriteFile(env, "in.csv", csv)});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.constData());
+    QVERIFY(r.out.isEmpty());
+    QCOMPARE(ReadAll(archive), before);
+    // Nor is a missing archive created.
+    QCOMPARE(RunCli({"import", env.path("Nuovo.vlr"), env.path("in.csv")}).exitCode, 2);
+    QVERIFY(!QFileInfo::exists(env.path("Nuovo.vlr")));
+}
+
+// The owners-and-properties table exported, saved by a spreadsheet program as
+// CSV, imported into an empty archive: exported again, the same cells.
+void TestCliImport::exportedTableComesBack()
+{
+    TestEnvironment env;
+    const QString archive = env.path("A.vlr");
+    WriteArchive(archive, {
+        MakeScheda({{"Condomino", "Rossi Mario"}, {"CodFisc", "RSSMRA80A01H501U"}, {"Citta", QString::fromUtf8("Città")},
+                    {"Prov", "RM"}, {"Cap", "00100"}, {"Note", "nota; con \"virgolette\""}, {"Rata", QString::fromUtf8("€ 120,50")},
+                    {"Persone", "tre"}, {"PartitaIva", "00743110157"}}),
+        MakeScheda({{"Condomino", "Bianchi Anna"}, {"Citta", "Milano"}, {"Quota", "12,5"}, {"Energetica", "A4"}}),
+    });
+    const QString xls = env.path("Proprietari.xls");
+    QCOMPARE(RunCli({"export", "proprietari", archive, xls}).exitCode, 0);
+    const QList<QStringList> exported = XlsCells(ReadAll(xls));
+    const QString csv = WriteFile(env, "salvato.csv", AsCsv(exported));
+
+    const QString copy = env.path("Vuoto.vlr");
+    WriteArchive(copy, {});
+    const CliRun r = RunCli({"import", copy, csv});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    const QString again = env.path("Di nuovo.xls");
+    QCOMPARE(RunCli({"export", "proprietari", copy, again}).exitCode, 0);
+    QCOMPARE(XlsCells(ReadAll(again)), exported);
+}
+
+QTEST_GUILESS_MAIN(TestCliImport)
+#include "tst_cli_import.moc"
