@@ -11,6 +11,8 @@
 #include "app/ui/WindowFlow.h"
 #include "app/ui/WindowRegistry.h"
 #include "archives/ui/TfrmApriArchivio.h"
+#include "output/ListReport.h"
+#include "output/RecordFormReport.h"
 #include "archives/ui/TfrmApriRegistro.h"
 #include "archives/ui/TfrmCreaArchivio.h"
 
@@ -78,7 +80,13 @@ void TestAvvio::formatsFixedFromStartUp()
 {
     // The locale was English before the windows were created.
     QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
-    QCOMPARE(QDate(2026, 3, 7).toString(AppFormats::ShortDateFormat()), QStringLiteral("07/03/2026"));
+    // The dates the program shows are the printed reports' footers: day,
+    // month, four-digit year, not the English month-first order in force
+    // before start-up.
+    const QDate date(2026, 3, 7);
+    QCOMPARE(ListReport::Footer(date), QStringLiteral("Stampa eseguita in data 07/03/2026"));
+    QVERIFY(RecordFormReport::Footer(QDateTime(date, QTime(9, 5)))
+                .startsWith(QStringLiteral("Stampa eseguita in data 07/03/2026 alle ore ")));
     QCOMPARE(QLocale().toString(1.5, 'f', 1), QStringLiteral("1,5"));
 }
 

@@ -133,7 +133,8 @@ void ArchiveChooser::btnApriClick()
                                                      "premere il pulsante Apri archivio."));
         return;
     }
-    lblFile = ProgramFolder() + TextRules::Trim(item->text());
+    // The listed name exactly: " Rossi.vlr" and "Rossi.vlr" are two archives.
+    lblFile = ProgramFolder() + item->text();
     ApriScelto();
 }
 
@@ -153,7 +154,7 @@ void ArchiveChooser::btnEliminaClick()
             "Si sta per eliminare l'archivio del condominio selezionato. Si ricorda che il file eliminato non "
             "potrà essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?")))
         return;
-    lblFile = ProgramFolder() + TextRules::Trim(item->text());
+    lblFile = ProgramFolder() + item->text(); // untrimmed, as for Apri
     QFile::remove(lblFile);
     if (!QFileInfo::exists(lblFile) && !QFileInfo(lblFile).isSymLink()) {
         MessageBox::ShowInformation(this, QStringLiteral("L'archivio del condominio è stato eliminato con successo."));
