@@ -8,6 +8,7 @@
 #include "app/ui/TfrmGuida.h"
 #include "checks/ui/TfrmCodFisc.h"
 #include "checks/ui/TfrmIban.h"
+#include "checks/CheckPartitaIva.h"
 #include "checks/ui/TfrmPartitaIva.h"
 #include "common/TestSupport.h"
 #include "editor/ui/TfrmAllegaCartella.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -104,6 +106,8 @@ private slots:
     void attachmentsWindowGetsTheTrimmedLabels();
     void taxCodeButton_data();
     void taxCodeButton();
+    void longDigitTaxCodeGetsTheLengthWarning_data();
+    void longDigitTaxCodeGetsTheLengthWarning();
     void vatAndIbanButtonsPassTheTrimmedText();
     void mailButton_data();
     void mailButton();
@@ -652,6 +656,7 @@ void TestTfrmProprietari::taxCodeButton_data()
     QTest::newRow("tax code") << "RSSMRA80A01H501U" << "TfrmCodFisc" << "RSSMRA80A01H501U";
     QTest::newRow("eleven digits") << "01234567890" << "TfrmPartitaIva" << "01234567890";
     QTest::newRow("digits with blanks around") << "  0123 " << "TfrmPartitaIva" << "0123";
+    QTest::newRow("sixteen digits, whole") << "0093406100312345" << "TfrmPartitaIva" << "0093406100312345";
     QTest::newRow("digits and one letter") << "0123456789X" << "TfrmCodFisc" << "0123456789X";
     QTest::newRow("digits split by a blank") << "0123 4567" << "TfrmCodFisc" << "0123 4567";
     QTest::newRow("empty") << "" << "TfrmCodFisc" << "";
@@ -678,6 +683,44 @@ void TestTfrmProprietari::taxCodeButton()
     QCOMPARE(seen, passed);
     QCOMPARE(ed->Box(TScheda::CodFisc)->text(), box); // the check hands nothing back
     QVERIFY(MessageBox::TakeShown().isEmpty());
+}
+
+void TestTfrmProprietari::longDigitTaxCodeGetsTheLengthWarning_data()
+{
+    QTest::addColumn<QString>("taxCode");
+    // The first eleven digits of each form a valid VAT number.
+    QTest::newRow("twelve digits") << "009340610031";
+    QTest::newRow("sixteen digits") << "0093406100312345";
+}
+
+void TestTfrmProprietari::longDigitTaxCodeGetsTheLengthWarning()
+{
+    QFETCH(QString, taxCode);
+    QVERIFY(CheckPartitaIva(taxCode.left(11)));
+    QList<MessageBox::Shown> verdict;
+    bool stillOpen = false;
+    Modal::SetHookForTesting([&](QDialog *d) {
+        auto *p = qobject_cast<TfrmPartitaIva *>(d);
+        if (!p)
+            return 0;
+        p->show();
+        p->btnControlla->click();
+        verdict = MessageBox::TakeShown();
+        stillOpen = p->isVisible();
+        // Typing cannot make it longer still.
+        p->txtPartitaIva->setFocus();
+        p->txtPartitaIva->end(false);
+        QTest::keyClick(p->txtPartitaIva, '7');
+        if (p->txtPartitaIva->text() != taxCode)
+            verdict.clear();
+        return 0;
+    });
+    ed->Box(TScheda::CodFisc)->setText(taxCode);
+    click(ed->btnCodFisc);
+    QCOMPARE(verdict.size(), 1);
+    QCOMPARE(verdict[0].kind, MessageBox::Warning);
+    QCOMPARE(verdict[0].text, QStringLiteral("Attenzione: la partita IVA deve essere composta da 11 caratteri numerici."));
+    QVERIFY(stillOpen);
 }
 
 void TestTfrmProprietari::vatAndIbanButtonsPassTheTrimmedText()

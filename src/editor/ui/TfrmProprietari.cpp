@@ -631,7 +631,7 @@ void TfrmProprietari::btnCodFiscClick()
     // A tax code made of digits only is a company's: its VAT number.
     if (CampiEditor::SoloCifre(t)) {
         auto *window = new TfrmPartitaIva(this);
-        window->txtPartitaIva->setText(t);
+        window->ImpostaNumero(t); // all of it: up to 16 digits
         Modal::Exec(window);
         delete window;
         return;
@@ -645,7 +645,7 @@ void TfrmProprietari::btnCodFiscClick()
 void TfrmProprietari::btnPartitaIvaClick()
 {
     auto *window = new TfrmPartitaIva(this);
-    window->txtPartitaIva->setText(TextRules::Trim(Box(TScheda::PartitaIva)->text()));
+    window->ImpostaNumero(TextRules::Trim(Box(TScheda::PartitaIva)->text()));
     Modal::Exec(window);
     delete window;
 }
