@@ -67,6 +67,8 @@ private slots:
     void recordsChooserHandsArchiveToEditor();
     void recordsChooserClosesToStartAfterDeletion();
     void registryChooserOpensExportOverItself();
+    void restoringTheWindowKeepsListAndSelection_data();
+    void restoringTheWindowKeepsListAndSelection();
     void blanksAroundANameMakeAnotherArchive_data();
     void blanksAroundANameMakeAnotherArchive();
 
@@ -322,6 +324,35 @@ void TestChoosers::registryChooserOpensExportOverItself()
     QVERIFY(frmApriRegistro->isVisible());
     frmApriRegistro->close();
     QVERIFY(frmAvvio->isVisible());
+}
+
+void TestChoosers::restoringTheWindowKeepsListAndSelection_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("records") << "records";
+    QTest::newRow("registry") << "registry";
+}
+
+void TestChoosers::restoringTheWindowKeepsListAndSelection()
+{
+    QFETCH(QString, which);
+    Touch(m_env->path("A.vlr"));
+    Touch(m_env->path("B.vlr"));
+    ArchiveChooser *c = Chooser(which);
+    show(c);
+    c->lstFiles->setCurrentRow(1);
+    Touch(m_env->path("C.vlr"));
+    // The window system shows the window again after a minimise.
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    QApplication::instance()->notify(c, &restored); // sendEvent would clear the flag
+    QCOMPARE(Items(c), (QStringList{"A.vlr", "B.vlr"}));
+    QCOMPARE(c->lstFiles->currentRow(), 1);
+    QVERIFY(c->lstFiles->currentItem()->isSelected());
+    // Opened again from the start window, it lists the folder anew.
+    c->btnAnnulla->click();
+    show(c);
+    QCOMPARE(Items(c), (QStringList{"A.vlr", "B.vlr", "C.vlr"}));
 }
 
 void TestChoosers::blanksAroundANameMakeAnotherArchive_data()

@@ -43,6 +43,7 @@ private slots:
     void plainNamesCreated();
     void refusedByFileSystemThrowsForErrorBox();
     void reopeningShowsEmptyFocusedBox();
+    void restoringTheWindowKeepsTheName();
     void annullaReturnsToStart();
     void highlightFollowsFocus();
 
@@ -231,6 +232,20 @@ void TestCreaArchivio::reopeningShowsEmptyFocusedBox()
     QVERIFY(frmCreaArchivio->isVisible());
     QCOMPARE(frmCreaArchivio->txtFile->text(), QString());
     QCOMPARE(frmCreaArchivio->focusWidget(), frmCreaArchivio->txtFile);
+}
+
+void TestCreaArchivio::restoringTheWindowKeepsTheName()
+{
+    frmCreaArchivio->txtFile->setText(QStringLiteral("Condominio Aurora"));
+    // The window system shows the window again after a minimise.
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    QApplication::instance()->notify(frmCreaArchivio, &restored); // sendEvent would clear the flag
+    QCOMPARE(frmCreaArchivio->txtFile->text(), QStringLiteral("Condominio Aurora"));
+    // A show by the program is a new use: the box starts empty.
+    frmCreaArchivio->hide();
+    frmCreaArchivio->show();
+    QCOMPARE(frmCreaArchivio->txtFile->text(), QString());
 }
 
 void TestCreaArchivio::annullaReturnsToStart()

@@ -11,6 +11,7 @@
 #include "storage/TextRules.h"
 
 #include <QFile>
+#include <QShowEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -108,6 +109,10 @@ void ArchiveChooser::Elenca()
 void ArchiveChooser::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Restoring the minimised window keeps the list and the selection; only
+    // the window flow's show lists the folder again.
+    if (event->spontaneous())
+        return;
     if (!(windowState() & Qt::WindowMaximized))
         setWindowState(windowState() | Qt::WindowMaximized);
     Elenca();

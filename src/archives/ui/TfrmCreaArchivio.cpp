@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <stdexcept>
 
 TfrmCreaArchivio *frmCreaArchivio = nullptr;
@@ -91,6 +92,10 @@ TfrmCreaArchivio::TfrmCreaArchivio(QWidget *parent)
 void TfrmCreaArchivio::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Restoring the minimised window is no new use of it: the name typed
+    // so far stays.
+    if (event->spontaneous())
+        return;
     if (!(windowState() & Qt::WindowMaximized))
         setWindowState(windowState() | Qt::WindowMaximized);
     txtFile->clear();
