@@ -327,8 +327,11 @@ void TestTfrmProprietari::everyFieldGoesToItsPlace()
     const QByteArray before = ReadAll(archive());
 
     ed->CaricaScheda(full, 2);
-    for (int i = 0; i < TScheda::EditableCount; ++i)
+    for (int i = 0; i < TScheda::EditableCount; ++i) {
         QCOMPARE(ed->Box(i)->text(), full.Get(i));
+        // The beginning of each text is in sight, not its end.
+        QCOMPARE(ed->Box(i)->cursorPosition(), 0);
+    }
     QCOMPARE(ed->lblFile01, full.Get(TScheda::File01));
     QCOMPARE(ed->lblFile02, full.Get(TScheda::File02));
     QCOMPARE(ed->lblFile03, full.Get(TScheda::File03));
@@ -642,6 +645,9 @@ void TestTfrmProprietari::attachmentsWindowGetsTheTrimmedLabels()
             return 0;
         seen << w->lblMemory << w->txtFile01->text() << w->txtDesc01->text() << w->txtFile02->text()
              << w->txtDesc02->text() << w->txtFile03->text() << w->txtDesc03->text();
+        for (QLineEdit *box : {w->txtFile01, w->txtDesc01, w->txtFile02, w->txtDesc02})
+            if (box->cursorPosition() != 0)
+                seen << QStringLiteral("cursor at %1 in %2").arg(box->cursorPosition()).arg(box->objectName());
         return 0;
     });
     click(ed->cmdAllega);
