@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core
   xvfb xauth
   poppler-utils unzip
+  qt6-translations-l10n
 )
 
 ensure_packages() {

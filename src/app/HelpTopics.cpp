@@ -103,8 +103,10 @@ QString A(int n)
                    "L'accesso al programma è protetto da una password, che l'utente può cambiare tutte le volte che "
                    "vuole. Per il primo accesso digitare la password %1 nella finestra di autenticazione e premere "
                    "OK. Per cambiarla, premere Cambia password nella stessa finestra, digitare la vecchia password, "
-                   "la nuova password e la sua conferma, quindi premere OK. Le lettere maiuscole e minuscole sono "
-                   "considerate uguali.")
+                   "la nuova password e la sua conferma, quindi premere OK. La conferma deve essere identica alla "
+                   "nuova password, anche nelle lettere maiuscole e minuscole. Nella finestra di autenticazione e "
+                   "come vecchia password, invece, le lettere senza accento si possono digitare indifferentemente "
+                   "maiuscole o minuscole.")
             .arg(AppSettings::InitialPassword());
     case 20:
         return QStringLiteral(

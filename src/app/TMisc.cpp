@@ -24,9 +24,17 @@ bool isAddress(const QString &text)
 
 QString TMisc::Unquote(const QString &sCommand)
 {
-    QString text = sCommand;
-    text.remove(QLatin1Char('"'));
-    return text;
+    // Only the pair the callers put around the whole text: a quote inside a
+    // file name belongs to the name.
+    if (sCommand.size() >= 2 && sCommand.startsWith(QLatin1Char('"')) && sCommand.endsWith(QLatin1Char('"')))
+        return sCommand.mid(1, sCommand.size() - 2);
+    return sCommand;
+}
+
+QUrl TMisc::Target(const QString &sCommand)
+{
+    const QString text = Unquote(sCommand);
+    return isAddress(text) ? QUrl(text, QUrl::TolerantMode) : QUrl::fromLocalFile(text);
 }
 
 void TMisc::Open(const QString &sCommand)
@@ -35,9 +43,7 @@ void TMisc::Open(const QString &sCommand)
         handler_()(sCommand);
         return;
     }
-    const QString text = Unquote(sCommand);
-    const QUrl url = isAddress(text) ? QUrl(text, QUrl::TolerantMode) : QUrl::fromLocalFile(text);
-    QDesktopServices::openUrl(url); // the outcome is ignored on purpose
+    QDesktopServices::openUrl(Target(sCommand)); // the outcome is ignored on purpose
 }
 
 void TMisc::SetHandlerForTesting(Handler handler) { handler_() = std::move(handler); }

@@ -10,9 +10,13 @@ namespace ArchiveNames {
 QStringList List(const QString &folder)
 {
     QStringList names;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::NoIteratorFlags);
+    // Plain files only (links to one included): no folders, pipes, sockets,
+    // devices or broken links, none of which can be an archive.
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::NoIteratorFlags);
     while (it.hasNext()) {
         it.next();
+        if (!it.fileInfo().isFile())
+            continue;
         const QString name = it.fileName();
         if (name.size() >= 4 && TextRules::UpperAZ(name.right(4)) == QLatin1String(".VLR"))
             names.append(name);
@@ -24,12 +28,33 @@ QStringList List(const QString &folder)
 
 bool IsSafeName(const QString &name)
 {
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
+    if (name.isEmpty())
         return false;
-    for (const QChar c : name)
-        if (c.unicode() < 32 || c.unicode() == 127)
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u < 32 || u == 127)
             return false;
-    return true;
+        switch (u) {
+        case u'<': case u'>': case u':': case u'"': case u'/': case u'\\': case u'|': case u'?': case u'*':
+            return false;
+        default:
+            break;
+        }
+    }
+    // Windows drops a trailing blank or dot from a file name, so such a name
+    // would not be the file that was asked for ("." and ".." included).
+    const QChar last = name.back();
+    if (last == QLatin1Char(' ') || last == QLatin1Char('.'))
+        return false;
+    // Device names, reserved on Windows whatever follows the first dot.
+    const QString stem = TextRules::UpperAZ(name.left(name.indexOf(QLatin1Char('.'))));
+    static const QStringList kReserved = [] {
+        QStringList names{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"), QStringLiteral("NUL")};
+        for (int i = 1; i <= 9; ++i)
+            names << QStringLiteral("COM%1").arg(i) << QStringLiteral("LPT%1").arg(i);
+        return names;
+    }();
+    return !kReserved.contains(stem);
 }
 
 bool IsFilteredCharacter(QChar c)

@@ -5,12 +5,15 @@
 namespace ArchiveNames {
 
 // The archives in a folder: plain files directly in it (no subfolders) whose
-// names end in ".vlr", the extension in any case; in list order.
+// names end in ".vlr", the extension in any case; in list order. Plain
+// files only: pipes, devices and broken links are left out.
 QStringList List(const QString &folder);
 
-// Whether a condominium's name can become a file name in the program folder
-// without leaving it: no '/' or '\', no "..", no control character. Typed
-// names are already filtered; this catches pasted ones.
+// Whether a condominium's name can become a plain file name in the program
+// folder on Windows and Linux alike: none of < > : " / \ | ? * nor a control
+// character, not a device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, in
+// any case, with or without an extension), not ending in a blank or a dot.
+// Typed names are already partly filtered; this catches pasted ones.
 bool IsSafeName(const QString &name);
 
 // The typed characters the new-archive box swallows.

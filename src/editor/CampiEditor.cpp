@@ -112,10 +112,6 @@ KeyVerdict VatKey(int key, const QString &typed)
     case Qt::Key_Delete:
     case Qt::Key_Left:
     case Qt::Key_Right:
-    // Tab only moves the focus on; discarding it would trap the keyboard
-    // user in this one box.
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
         return KeyVerdict::Pass;
     default:
         break;

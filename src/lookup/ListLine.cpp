@@ -1,5 +1,6 @@
 #include "lookup/ListLine.h"
 
+#include "app/ArchiveScan.h"
 #include "lookup/SummaryLine.h"
 #include "storage/TArchivio.h"
 #include "storage/TextRules.h"
@@ -43,9 +44,9 @@ bool ReadListLines(const QString &path, QList<ListLine> &lines, QString *error)
         TScheda scheda;
         int numero = 0;
         while (archivio.Leggi(scheda, numero)) {
-            if (scheda.IsHidden())
-                continue;
-            lines.append({SummaryLine(scheda), numero});
+            if (!scheda.IsHidden())
+                lines.append({SummaryLine(scheda), numero});
+            ArchiveScan::AfterRecord(numero);
         }
         archivio.Chiudi();
     } catch (const ArchiveError &e) {

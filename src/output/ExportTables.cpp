@@ -1,5 +1,6 @@
 #include "output/ExportTables.h"
 
+#include "app/ArchiveScan.h"
 #include "storage/TArchivio.h"
 
 #include <QCollator>
@@ -120,6 +121,11 @@ void SortByOwner(QList<QStringList> &rows)
     QLocale locale = QLocale::system();
     if (locale.language() == QLocale::C)
         locale = QLocale(QLocale::Italian, QLocale::Italy);
+    SortByOwner(rows, locale);
+}
+
+void SortByOwner(QList<QStringList> &rows, const QLocale &locale)
+{
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     // One sort key per row, then a plain sort of indexes: much faster than
@@ -151,9 +157,9 @@ bool Fill(const Table &table, const QString &archivePath, QList<QStringList> &ro
         TScheda scheda;
         int numero = 0;
         while (archivio.Leggi(scheda, numero)) {
-            if (scheda.IsHidden())
-                continue;
-            rows.append(Row(table, scheda, ++sequence));
+            if (!scheda.IsHidden())
+                rows.append(Row(table, scheda, ++sequence));
+            ArchiveScan::AfterRecord(numero);
         }
         archivio.Chiudi();
     } catch (const ArchiveError &) {

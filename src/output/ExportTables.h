@@ -3,6 +3,7 @@
 #include "storage/TScheda.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -43,7 +44,9 @@ QStringList Row(const Table &table, const TScheda &scheda, int sequence);
 // a failure and is not created.
 bool Fill(const Table &table, const QString &archivePath, QList<QStringList> &rows);
 
-// Sorts rows by column 1: locale collation, case-insensitive; rows move whole.
+// Sorts rows by column 1: the user's locale collation, case-insensitive; rows
+// move whole. The second form names the locale.
 void SortByOwner(QList<QStringList> &rows);
+void SortByOwner(QList<QStringList> &rows, const QLocale &locale);
 
 } // namespace ExportTables

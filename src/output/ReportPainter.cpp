@@ -48,8 +48,36 @@ QString CutToWidth(const QString &text, const QFontMetricsF &metrics, qreal widt
     return text.left(low);
 }
 
+QList<int> PageSequence(int pageCount, int fromPage, int toPage, int copies, bool collate)
+{
+    int first = 0, last = pageCount - 1;
+    if (fromPage > 0 || toPage > 0) {
+        first = qMax(fromPage, 1) - 1;
+        last = qMin(toPage > 0 ? toPage : pageCount, pageCount) - 1;
+    }
+    copies = qMax(copies, 1);
+    QList<int> pages;
+    if (collate) {
+        for (int c = 0; c < copies; ++c)
+            for (int p = first; p <= last; ++p)
+                pages << p;
+    } else {
+        for (int p = first; p <= last; ++p)
+            for (int c = 0; c < copies; ++c)
+                pages << p;
+    }
+    return pages;
+}
+
 void Render(const ReportDocument &report, QPagedPaintDevice &device)
 {
+    Render(report, device, PageSequence(int(report.pages.size()), 0, 0, 1, true));
+}
+
+void Render(const ReportDocument &report, QPagedPaintDevice &device, const QList<int> &pages)
+{
+    if (pages.isEmpty())
+        return;
     device.setPageLayout(report.pageLayout);
     QPainter painter;
     if (!painter.begin(&device))
@@ -63,12 +91,12 @@ void Render(const ReportDocument &report, QPagedPaintDevice &device)
     };
     const qreal thin = kThinLineMm * dpiX / 25.4;
 
-    for (qsizetype p = 0; p < report.pages.size(); ++p) {
-        if (p > 0 && !device.newPage()) {
+    for (qsizetype n = 0; n < pages.size(); ++n) {
+        if (n > 0 && !device.newPage()) {
             painter.end();
             throw std::runtime_error("Impossibile passare alla pagina successiva della stampa.");
         }
-        for (const ReportItem &item : report.pages[p]) {
+        for (const ReportItem &item : report.pages.value(pages[n])) {
             const QRectF r = toDevice(item.rect);
             switch (item.kind) {
             case ReportItem::Box:

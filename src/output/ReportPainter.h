@@ -16,6 +16,17 @@ namespace ReportPainter {
 // cannot be written, a printer that refuses the job).
 void Render(const ReportDocument &report, QPagedPaintDevice &device);
 
+// Draws the report's pages of the given 0-based numbers, in that order, one
+// device page each (a page may come more than once). Nothing is drawn, and
+// the device is not begun, when the list is empty.
+void Render(const ReportDocument &report, QPagedPaintDevice &device, const QList<int> &pages);
+
+// The pages a print job draws, 0-based, for a report of pageCount pages: the
+// range fromPage..toPage (1-based, as the print dialog gives it; 0 for all
+// pages), cut to the report; each page copies times, either the whole range
+// over again (collated) or each page repeated before the next.
+QList<int> PageSequence(int pageCount, int fromPage, int toPage, int copies, bool collate);
+
 // The report as a PDF document (QPdfWriter, 1200 dots per inch) written to
 // output, which must be open for writing. Throws like Render.
 void RenderPdf(const ReportDocument &report, QIODevice &output);

@@ -11,6 +11,8 @@
 #include "app/ui/WindowFlow.h"
 #include "app/ui/WindowRegistry.h"
 #include "archives/ui/TfrmApriArchivio.h"
+#include "output/ListReport.h"
+#include "output/RecordFormReport.h"
 #include "archives/ui/TfrmApriRegistro.h"
 #include "archives/ui/TfrmCreaArchivio.h"
 
@@ -37,6 +39,8 @@ private slots:
     void closingStartWindowEndsProgram();
     void exitIconEndsProgram();
     void hidingWindowsDoesNotEndProgram();
+    void captionButtonsShareOneFontSize();
+    void splashPictureIsLegible();
 
 private:
     TestEnvironment *m_env = nullptr;
@@ -78,7 +82,13 @@ void TestAvvio::formatsFixedFromStartUp()
 {
     // The locale was English before the windows were created.
     QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
-    QCOMPARE(QDate(2026, 3, 7).toString(AppFormats::ShortDateFormat()), QStringLiteral("07/03/2026"));
+    // The dates the program shows are the printed reports' footers: day,
+    // month, four-digit year, not the English month-first order in force
+    // before start-up.
+    const QDate date(2026, 3, 7);
+    QCOMPARE(ListReport::Footer(date), QStringLiteral("Stampa eseguita in data 07/03/2026"));
+    QVERIFY(RecordFormReport::Footer(QDateTime(date, QTime(9, 5)))
+                .startsWith(QStringLiteral("Stampa eseguita in data 07/03/2026 alle ore ")));
     QCOMPARE(QLocale().toString(1.5, 'f', 1), QStringLiteral("1,5"));
 }
 
@@ -207,6 +217,59 @@ void TestAvvio::hidingWindowsDoesNotEndProgram()
     for (QWidget *w : QApplication::topLevelWidgets())
         w->hide();
     QCOMPARE(WindowFlow::EndRequests(), before);
+}
+
+namespace {
+// The rows holding the white caption text of a picture button.
+QPair<int, int> WhiteRows(const QPixmap &pm)
+{
+    const QImage img = pm.toImage();
+    int top = -1, bottom = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.alpha() == 255 && c.red() > 235 && c.green() > 235 && c.blue() > 235) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+                break;
+            }
+        }
+    return {top, bottom};
+}
+
+QPair<int, int> LightnessRange(const QImage &img, const QRect &r)
+{
+    int lo = 255, hi = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const int l = img.pixelColor(x, y).lightness();
+            lo = qMin(lo, l);
+            hi = qMax(hi, l);
+        }
+    return {lo, hi};
+}
+} // namespace
+
+void TestAvvio::captionButtonsShareOneFontSize()
+{
+    // All capitals: the same font gives the same text height.
+    const auto rows = WhiteRows(frmAvvio->btnCondominio->pixmap());
+    QVERIFY(rows.first > 0 && rows.second > rows.first);
+    QCOMPARE(WhiteRows(frmAvvio->btnProprietari->pixmap()), rows);
+    QCOMPARE(WhiteRows(frmAvvio->btnRegistro->pixmap()), rows);
+}
+
+void TestAvvio::splashPictureIsLegible()
+{
+    TfrmSplash splash;
+    const QImage logo = splash.imgLogo->pixmap().toImage();
+    // The building's body shows its windows: dark on light, not one colour.
+    const auto body = LightnessRange(logo, QRect(95, 105, 70, 100));
+    QVERIFY2(body.second - body.first > 50, qPrintable(QStringLiteral("%1..%2").arg(body.first).arg(body.second)));
+    // The lines under the title are light on the dark blue.
+    const auto lines = LightnessRange(logo, QRect(260, 180, 330, 60));
+    QVERIFY2(lines.second > 200, qPrintable(QString::number(lines.second)));
 }
 
 QTEST_MAIN(TestAvvio)

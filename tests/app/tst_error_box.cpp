@@ -1,9 +1,14 @@
-// An exception escaping an event handler reaches the error box and the
-// program goes on.
+// The application object: an exception escaping an event handler reaches the
+// error box and the program goes on; Qt's own texts are Italian; Enter on a
+// focused push button presses it.
 #include "app/ui/MessageBox.h"
 #include "app/ui/VelloraApplication.h"
 #include "storage/TArchivio.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLibraryInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 #include <stdexcept>
@@ -15,7 +20,69 @@ private slots:
     void escapedExceptionShowsErrorBox();
     void guardedHandlerShowsErrorBox_data();
     void guardedHandlerShowsErrorBox();
+    void qtTextsAreItalian();
+    void enterOnAFocusedButtonPressesIt_data();
+    void enterOnAFocusedButtonPressesIt();
 };
+
+void TestErrorBox::qtTextsAreItalian()
+{
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFileInfo::exists(folder + QStringLiteral("/qtbase_it.qm")))
+        QSKIP("qt6-translations-l10n is not installed");
+    // The standard buttons of Qt's dialogs and message boxes.
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Yes);
+    QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annulla"));
+    QCOMPARE(box.button(QDialogButtonBox::Yes)->text().remove(QLatin1Char('&')), QString::fromUtf8("Sì"));
+    // A text of the file chooser.
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Open"), QStringLiteral("Apri"));
+}
+
+void TestErrorBox::enterOnAFocusedButtonPressesIt_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("autoDefault");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("Enter, no dialog default") << int(Qt::Key_Return) << int(Qt::NoModifier) << false << 1;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false << 1;
+    QTest::newRow("Enter, dialog default: once, not twice") << int(Qt::Key_Return) << int(Qt::NoModifier) << true << 1;
+    QTest::newRow("Ctrl+Enter is no press") << int(Qt::Key_Return) << int(Qt::ControlModifier) << false << 0;
+    QTest::newRow("another key") << int(Qt::Key_A) << int(Qt::NoModifier) << false << 0;
+}
+
+void TestErrorBox::enterOnAFocusedButtonPressesIt()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, autoDefault);
+    QFETCH(int, clicks);
+    QDialog dialog;
+    auto *box = new QLineEdit(&dialog);
+    auto *first = new QPushButton(QStringLiteral("Primo"), &dialog);
+    auto *second = new QPushButton(QStringLiteral("Secondo"), &dialog);
+    first->move(0, 40);
+    second->move(0, 80);
+    first->setAutoDefault(autoDefault);
+    second->setAutoDefault(autoDefault);
+    int firstClicks = 0, secondClicks = 0;
+    QObject::connect(first, &QPushButton::clicked, [&] { ++firstClicks; });
+    QObject::connect(second, &QPushButton::clicked, [&] { ++secondClicks; });
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    second->setFocus();
+    QCOMPARE(QApplication::focusWidget(), second);
+    QTest::keyClick(second, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(secondClicks, clicks);
+    QCOMPARE(firstClicks, 0);
+    // Enter in a box is no button's: without a dialog default it presses
+    // nothing (with one, the dialog's own rule applies).
+    if (!autoDefault) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(secondClicks + firstClicks, clicks);
+    }
+}
 
 void TestErrorBox::escapedExceptionShowsErrorBox()
 {

@@ -133,6 +133,13 @@ void TestHelp::firstAccessPasswordNamed()
     QVERIFY(!AppSettings::InitialPassword().isEmpty());
     QVERIFY(a19.contains(QLatin1Char(' ') + AppSettings::InitialPassword() + QLatin1Char(' ')));
     QVERIFY(a19.contains(QStringLiteral("Cambia password")));
+    // The change-password window compares the new password and its
+    // confirmation letter case included; the paragraph must not promise
+    // otherwise, while the login and the old password ignore case a-z.
+    QVERIFY(!a19.contains(QStringLiteral("considerate uguali")));
+    QVERIFY(a19.contains(QStringLiteral("La conferma deve essere identica alla nuova password, anche nelle lettere "
+                                        "maiuscole e minuscole.")));
+    QVERIFY(a19.contains(QStringLiteral("indifferentemente maiuscole o minuscole")));
 }
 
 void TestHelp::helpButtons_data()

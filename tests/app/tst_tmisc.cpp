@@ -9,6 +9,8 @@ class TestTMisc : public QObject
 private slots:
     void unquote_data();
     void unquote();
+    void target_data();
+    void target();
     void handlerSeesCallerText();
 };
 
@@ -21,6 +23,43 @@ void TestTMisc::unquote_data()
     QTest::newRow("empty mail link") << "\"mailto:\"" << "mailto:";
     QTest::newRow("mail with subject") << "\"mailto:a@b.it?subject=Software Vellora 3.0&body=Salve\""
                                        << "mailto:a@b.it?subject=Software Vellora 3.0&body=Salve";
+    QTest::newRow("quote inside a file name") << "\"/x/Preventivo \"bis\".pdf\"" << "/x/Preventivo \"bis\".pdf";
+    QTest::newRow("name ending in a quote") << "\"/x/a\".pdf\"" << "/x/a\".pdf";
+    QTest::newRow("only an opening quote") << "\"/x/a.pdf" << "\"/x/a.pdf";
+    QTest::newRow("a lone quote") << "\"" << "\"";
+    QTest::newRow("two quotes") << "\"\"" << "";
+}
+
+void TestTMisc::target_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<QString>("expected"); // the local path, or the address
+    QTest::newRow("quoted path with blanks") << "\"/home/a b/Guida.pdf\"" << true << "/home/a b/Guida.pdf";
+    QTest::newRow("quote in an attachment name") << "\"/v/Documenti_Allegati/Atto \"A\".pdf\"" << true
+                                                 << "/v/Documenti_Allegati/Atto \"A\".pdf";
+    QTest::newRow("drive letter path") << "\"C:/Programmi/Vellora/Guida.pdf\"" << true
+                                       << "C:/Programmi/Vellora/Guida.pdf";
+    QTest::newRow("lower-case drive letter") << "\"c:/Vellora/Vellora.xls\"" << true << "c:/Vellora/Vellora.xls";
+    QTest::newRow("a name with a colon later on") << "\"/v/ore 10:30.pdf\"" << true << "/v/ore 10:30.pdf";
+    QTest::newRow("web address") << "https://www.vellora.it" << false << "https://www.vellora.it";
+    QTest::newRow("plain http") << "http://www.vellora.it/aiuto" << false << "http://www.vellora.it/aiuto";
+    QTest::newRow("empty mail link") << "\"mailto:\"" << false << "mailto:";
+    QTest::newRow("mail link, capitals") << "\"MAILTO:a@b.it\"" << false << "mailto:a@b.it";
+}
+
+void TestTMisc::target()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, file);
+    QFETCH(QString, expected);
+    const QUrl url = TMisc::Target(command);
+    QVERIFY2(url.isValid(), qPrintable(url.errorString()));
+    QCOMPARE(url.isLocalFile(), file);
+    if (file) // a drive letter path is file:///C:/... on every system
+        QCOMPARE(url.path(), expected.startsWith(QLatin1Char('/')) ? expected : QLatin1Char('/') + expected);
+    else
+        QCOMPARE(url.toString(), expected);
 }
 
 void TestTMisc::unquote()

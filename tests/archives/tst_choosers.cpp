@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QtTest>
+#include <sys/stat.h>
 
 namespace {
 const QString kEmptyList = QStringLiteral("Attenzione: l'elenco non contiene nessun condominio.");
@@ -66,6 +67,10 @@ private slots:
     void recordsChooserHandsArchiveToEditor();
     void recordsChooserClosesToStartAfterDeletion();
     void registryChooserOpensExportOverItself();
+    void restoringTheWindowKeepsListAndSelection_data();
+    void restoringTheWindowKeepsListAndSelection();
+    void blanksAroundANameMakeAnotherArchive_data();
+    void blanksAroundANameMakeAnotherArchive();
 
 private:
     void show(ArchiveChooser *c);
@@ -120,6 +125,10 @@ void TestChoosers::listing()
     QDir(m_env->folder()).mkpath("Sottocartella.vlr");
     QDir(m_env->folder()).mkpath("sub");
     Touch(m_env->path("sub/Nascosto.vlr"));
+    // Not plain files: a pipe, a broken link, a link to a folder.
+    QCOMPARE(::mkfifo(qPrintable(m_env->path("Tubo.vlr")), 0600), 0);
+    QVERIFY(QFile::link(m_env->path("manca.vlr.bak"), m_env->path("Rotto.vlr")));
+    QVERIFY(QFile::link(m_env->path("sub"), m_env->path("Collegamento.vlr")));
     ArchiveChooser *c = Chooser(which);
     show(c);
     QCOMPARE(Items(c), expected);
@@ -315,6 +324,88 @@ void TestChoosers::registryChooserOpensExportOverItself()
     QVERIFY(frmApriRegistro->isVisible());
     frmApriRegistro->close();
     QVERIFY(frmAvvio->isVisible());
+}
+
+void TestChoosers::restoringTheWindowKeepsListAndSelection_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("records") << "records";
+    QTest::newRow("registry") << "registry";
+}
+
+void TestChoosers::restoringTheWindowKeepsListAndSelection()
+{
+    QFETCH(QString, which);
+    Touch(m_env->path("A.vlr"));
+    Touch(m_env->path("B.vlr"));
+    ArchiveChooser *c = Chooser(which);
+    show(c);
+    c->lstFiles->setCurrentRow(1);
+    Touch(m_env->path("C.vlr"));
+    // The window system shows the window again after a minimise.
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    QApplication::instance()->notify(c, &restored); // sendEvent would clear the flag
+    QCOMPARE(Items(c), (QStringList{"A.vlr", "B.vlr"}));
+    QCOMPARE(c->lstFiles->currentRow(), 1);
+    QVERIFY(c->lstFiles->currentItem()->isSelected());
+    // Opened again from the start window, it lists the folder anew.
+    c->btnAnnulla->click();
+    show(c);
+    QCOMPARE(Items(c), (QStringList{"A.vlr", "B.vlr", "C.vlr"}));
+}
+
+void TestChoosers::blanksAroundANameMakeAnotherArchive_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("other");
+    for (const QString which : {"records", "registry"}) {
+        QTest::newRow(qPrintable(which + ", leading blank chosen")) << which << " Rossi.vlr" << "Rossi.vlr";
+        QTest::newRow(qPrintable(which + ", plain name chosen")) << which << "Rossi.vlr" << " Rossi.vlr";
+    }
+}
+
+void TestChoosers::blanksAroundANameMakeAnotherArchive()
+{
+    QFETCH(QString, which);
+    QFETCH(QString, chosen);
+    QFETCH(QString, other);
+    WriteArchive(m_env->path(chosen), {MakeScheda({{"Condomino", "scelto"}})});
+    WriteArchive(m_env->path(other), {MakeScheda({{"Condomino", "altro"}})});
+    ArchiveChooser *c = Chooser(which);
+    show(c);
+    const int row = Items(c).indexOf(chosen);
+    QVERIFY(row >= 0);
+
+    // Opening hands over exactly the listed file.
+    c->lstFiles->setCurrentRow(row);
+    QString opened;
+    Modal::SetHookForTesting([&](QDialog *) {
+        opened = frmApriRegistro->lblFile;
+        return 0;
+    });
+    c->btnApri->click();
+    Modal::SetHookForTesting({});
+    if (which == QLatin1String("records")) {
+        opened = frmProprietari->lblFile;
+        QCOMPARE(frmProprietari->lblNome->text(), chosen.chopped(4));
+        frmProprietari->hide();
+        show(c);
+    }
+    QCOMPARE(opened, m_env->path(chosen));
+
+    // Deleting removes exactly the listed file.
+    c->lstFiles->setCurrentRow(Items(c).indexOf(chosen));
+    MessageBox::TakeShown();
+    MessageBox::QueueAnswer(MessageBox::Yes);
+    c->btnElimina->click();
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].text, kDeleted);
+    QVERIFY(!QFileInfo::exists(m_env->path(chosen)));
+    QCOMPARE(ReadAll(m_env->path(other)).size(), TScheda::Size);
+    QCOMPARE(Items(c), QStringList{other});
 }
 
 QTEST_MAIN(TestChoosers)

@@ -39,8 +39,11 @@ private slots:
     void lengthLimit();
     void unsafePastedNamesRefused_data();
     void unsafePastedNamesRefused();
+    void plainNamesCreated_data();
+    void plainNamesCreated();
     void refusedByFileSystemThrowsForErrorBox();
     void reopeningShowsEmptyFocusedBox();
+    void restoringTheWindowKeepsTheName();
     void annullaReturnsToStart();
     void highlightFollowsFocus();
 
@@ -157,6 +160,41 @@ void TestCreaArchivio::unsafePastedNamesRefused_data()
     QTest::newRow("inner slash") << "Via Roma 1/A";
     QTest::newRow("control char") << QStringLiteral("Via\x01Roma");
     QTest::newRow("line feed") << QStringLiteral("Via\nRoma");
+    QTest::newRow("delete char") << QStringLiteral("Via\x7FRoma");
+    for (const char *c : {"<", ">", ":", "\"", "|", "?", "*"})
+        QTest::newRow(qPrintable(QStringLiteral("character %1").arg(QLatin1String(c))))
+            << QStringLiteral("Via%1Roma").arg(QLatin1String(c));
+    QTest::newRow("drive letter") << "C:Roma";
+    QTest::newRow("ends in dots") << "Residence Pini...";
+    QTest::newRow("ends in a dot") << "Condominio.";
+    QTest::newRow("single dot") << ".";
+    for (const char *d : {"CON", "prn", "Aux", "nUl", "COM1", "com9", "LPT1", "lpt9", "con.txt", "Nul.tar.gz",
+                          "COM3.vlr"})
+        QTest::newRow(qPrintable(QStringLiteral("device %1").arg(QLatin1String(d)))) << QString::fromLatin1(d);
+}
+
+void TestCreaArchivio::plainNamesCreated_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("inner dots") << "Residence Pini... Nord";
+    QTest::newRow("double dot inside") << "A..B";
+    QTest::newRow("leading dot") << ".Nascosto";
+    QTest::newRow("device name as a prefix") << "Console";
+    QTest::newRow("COM10 is no device") << "COM10";
+    QTest::newRow("LPT0 is no device") << "LPT0";
+    QTest::newRow("device name inside") << "Via CON 1";
+    QTest::newRow("accents and apostrophe") << QString::fromUtf8("Città dell'Olmo");
+}
+
+void TestCreaArchivio::plainNamesCreated()
+{
+    QFETCH(QString, name);
+    frmCreaArchivio->txtFile->setText(name);
+    frmCreaArchivio->btnApplica->click();
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, kCreated);
+    QVERIFY(QFileInfo(m_env->path(name + ".vlr")).isFile());
 }
 
 void TestCreaArchivio::unsafePastedNamesRefused()
@@ -194,6 +232,20 @@ void TestCreaArchivio::reopeningShowsEmptyFocusedBox()
     QVERIFY(frmCreaArchivio->isVisible());
     QCOMPARE(frmCreaArchivio->txtFile->text(), QString());
     QCOMPARE(frmCreaArchivio->focusWidget(), frmCreaArchivio->txtFile);
+}
+
+void TestCreaArchivio::restoringTheWindowKeepsTheName()
+{
+    frmCreaArchivio->txtFile->setText(QStringLiteral("Condominio Aurora"));
+    // The window system shows the window again after a minimise.
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    QApplication::instance()->notify(frmCreaArchivio, &restored); // sendEvent would clear the flag
+    QCOMPARE(frmCreaArchivio->txtFile->text(), QStringLiteral("Condominio Aurora"));
+    // A show by the program is a new use: the box starts empty.
+    frmCreaArchivio->hide();
+    frmCreaArchivio->show();
+    QCOMPARE(frmCreaArchivio->txtFile->text(), QString());
 }
 
 void TestCreaArchivio::annullaReturnsToStart()

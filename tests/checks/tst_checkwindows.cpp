@@ -65,6 +65,8 @@ private slots:
     void vatKeyFilter();
     void enterMovesFocusToControlla_data();
     void enterMovesFocusToControlla();
+    void enterThenEnterGivesTheVerdict_data();
+    void enterThenEnterGivesTheVerdict();
     void chiudiClosesWithoutMessage_data();
     void chiudiClosesWithoutMessage();
 };
@@ -284,6 +286,39 @@ void TestCheckWindows::enterMovesFocusToControlla()
     w.box->setFocus();
     QTest::keyClick(w.box, Qt::Key_Tab);
     QCOMPARE(w.box->hasFocus(), kind == QLatin1String("iva"));
+}
+
+void TestCheckWindows::enterThenEnterGivesTheVerdict_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("cf valid") << "cf" << "RSSMRA80A01H501U" << int(MessageBox::Information) << true;
+    QTest::newRow("cf too short") << "cf" << "RSSMRA" << int(MessageBox::Warning) << false;
+    QTest::newRow("iva valid") << "iva" << "00000000638" << int(MessageBox::Information) << true;
+    QTest::newRow("iva wrong") << "iva" << "00000000630" << int(MessageBox::Warning) << true;
+    QTest::newRow("iban valid") << "iban" << "IT60X0542811101000000123456" << int(MessageBox::Information) << true;
+}
+
+void TestCheckWindows::enterThenEnterGivesTheVerdict()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(int, verdict);
+    QFETCH(bool, closes);
+    TestEnvironment env;
+    Window w(kind);
+    w.open(text);
+    QVERIFY(w.box->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), w.controlla);
+    QVERIFY(MessageBox::ShownSoFar().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(int(shown[0].kind), verdict);
+    QCOMPARE(w.dialog->isVisible(), !closes);
 }
 
 void TestCheckWindows::chiudiClosesWithoutMessage_data() { enterMovesFocusToControlla_data(); }

@@ -88,3 +88,36 @@ CliRun RunCli(const QStringList &args, const QByteArray &input)
         return {-1, {}, p.readAllStandardError()};
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
+
+#include "app/ArchiveScan.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <fcntl.h>
+
+FailingScan::FailingScan(const QString &path, int after)
+{
+    if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir())
+        return;
+    m_active = true;
+    const QString target = QFileInfo(path).absoluteFilePath();
+    ArchiveScan::SetObserver([this, target, after](int numero) {
+        if (m_fired || numero != after)
+            return;
+        const QString canonical = QFileInfo(target).canonicalFilePath();
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QString &entry : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+            if (QFileInfo(fds.filePath(entry)).symLinkTarget() != canonical)
+                continue;
+            const int folder = ::open(qPrintable(QFileInfo(target).absolutePath()), O_RDONLY | O_DIRECTORY);
+            if (folder < 0)
+                return;
+            if (::dup2(folder, entry.toInt()) >= 0)
+                m_fired = true;
+            ::close(folder);
+            return;
+        }
+    });
+}
+
+FailingScan::~FailingScan() { ArchiveScan::SetObserver({}); }

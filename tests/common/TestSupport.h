@@ -50,3 +50,22 @@ struct CliRun {
     QByteArray err;
 };
 CliRun RunCli(const QStringList &args, const QByteArray &input = {});
+
+// Makes a whole-archive scan of 'path' fail part-way: once the scan has read
+// record 'after', the open archive's file descriptor is replaced by one of a
+// folder, so the next read from the disk fails for real (EISDIR) while the
+// records already in the reader's read-ahead are still served. Linux only
+// (it finds the descriptor through /proc/self/fd); active() is false where it
+// cannot work and the test should skip. Undone when destroyed.
+class FailingScan
+{
+public:
+    FailingScan(const QString &path, int after);
+    ~FailingScan();
+    bool active() const { return m_active; }
+    bool fired() const { return m_fired; }
+
+private:
+    bool m_active = false;
+    bool m_fired = false;
+};

@@ -37,7 +37,7 @@ void Type(QWidget *w, const QString &text)
 }
 
 // Keys written as a string: characters type themselves, and
-// '<' Left, '>' Right, '#' Backspace, '~' Delete, '^' Home, '|' Return.
+// '<' Left, '>' Right, '#' Backspace, '~' Delete, '^' Home, '|' Return, tab Tab.
 QList<Key> Keys(const QString &script)
 {
     QList<Key> keys;
@@ -48,6 +48,7 @@ QList<Key> Keys(const QString &script)
         case '#': keys.append({Qt::Key_Backspace, QStringLiteral("\b")}); break;
         case '~': keys.append({Qt::Key_Delete, QString(QChar(0x7F))}); break;
         case '^': keys.append(Key{Qt::Key_Home, QString()}); break;
+        case '\t': keys.append({Qt::Key_Tab, QStringLiteral("\t")}); break;
         default: keys.append(Char(c)); break;
         }
     }
@@ -287,6 +288,7 @@ void TestCampiEntry::vatKeyFilter_data()
     QTest::newRow("delete") << "123<<~" << "13";
     QTest::newRow("right") << "12<<>5" << "152";
     QTest::newRow("home is no editing key here") << "12^3" << "123";
+    QTest::newRow("tab neither moves nor types") << "1\t2" << "12";
     QTest::newRow("twelfth digit refused") << "123456789012" << "12345678901";
     QTest::newRow("accented letter ignored") << QString::fromUtf8("1è2") << "12";
 }

@@ -8,6 +8,7 @@
 #include "app/ui/TfrmGuida.h"
 #include "checks/ui/TfrmCodFisc.h"
 #include "checks/ui/TfrmIban.h"
+#include "checks/CheckPartitaIva.h"
 #include "checks/ui/TfrmPartitaIva.h"
 #include "common/TestSupport.h"
 #include "editor/ui/TfrmAllegaCartella.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -105,6 +107,8 @@ private slots:
     void attachmentsWindowGetsTheTrimmedLabels();
     void taxCodeButton_data();
     void taxCodeButton();
+    void longDigitTaxCodeGetsTheLengthWarning_data();
+    void longDigitTaxCodeGetsTheLengthWarning();
     void vatAndIbanButtonsPassTheTrimmedText();
     void mailButton_data();
     void mailButton();
@@ -324,8 +328,11 @@ void TestTfrmProprietari::everyFieldGoesToItsPlace()
     const QByteArray before = ReadAll(archive());
 
     ed->CaricaScheda(full, 2);
-    for (int i = 0; i < TScheda::EditableCount; ++i)
+    for (int i = 0; i < TScheda::EditableCount; ++i) {
         QCOMPARE(ed->Box(i)->text(), full.Get(i));
+        // The beginning of each text is in sight, not its end.
+        QCOMPARE(ed->Box(i)->cursorPosition(), 0);
+    }
     QCOMPARE(ed->lblFile01, full.Get(TScheda::File01));
     QCOMPARE(ed->lblFile02, full.Get(TScheda::File02));
     QCOMPARE(ed->lblFile03, full.Get(TScheda::File03));
@@ -666,6 +673,9 @@ void TestTfrmProprietari::attachmentsWindowGetsTheTrimmedLabels()
             return 0;
         seen << w->lblMemory << w->txtFile01->text() << w->txtDesc01->text() << w->txtFile02->text()
              << w->txtDesc02->text() << w->txtFile03->text() << w->txtDesc03->text();
+        for (QLineEdit *box : {w->txtFile01, w->txtDesc01, w->txtFile02, w->txtDesc02})
+            if (box->cursorPosition() != 0)
+                seen << QStringLiteral("cursor at %1 in %2").arg(box->cursorPosition()).arg(box->objectName());
         return 0;
     });
     click(ed->cmdAllega);
@@ -680,6 +690,7 @@ void TestTfrmProprietari::taxCodeButton_data()
     QTest::newRow("tax code") << "RSSMRA80A01H501U" << "TfrmCodFisc" << "RSSMRA80A01H501U";
     QTest::newRow("eleven digits") << "01234567890" << "TfrmPartitaIva" << "01234567890";
     QTest::newRow("digits with blanks around") << "  0123 " << "TfrmPartitaIva" << "0123";
+    QTest::newRow("sixteen digits, whole") << "0093406100312345" << "TfrmPartitaIva" << "0093406100312345";
     QTest::newRow("digits and one letter") << "0123456789X" << "TfrmCodFisc" << "0123456789X";
     QTest::newRow("digits split by a blank") << "0123 4567" << "TfrmCodFisc" << "0123 4567";
     QTest::newRow("empty") << "" << "TfrmCodFisc" << "";
@@ -706,6 +717,44 @@ void TestTfrmProprietari::taxCodeButton()
     QCOMPARE(seen, passed);
     QCOMPARE(ed->Box(TScheda::CodFisc)->text(), box); // the check hands nothing back
     QVERIFY(MessageBox::TakeShown().isEmpty());
+}
+
+void TestTfrmProprietari::longDigitTaxCodeGetsTheLengthWarning_data()
+{
+    QTest::addColumn<QString>("taxCode");
+    // The first eleven digits of each form a valid VAT number.
+    QTest::newRow("twelve digits") << "009340610031";
+    QTest::newRow("sixteen digits") << "0093406100312345";
+}
+
+void TestTfrmProprietari::longDigitTaxCodeGetsTheLengthWarning()
+{
+    QFETCH(QString, taxCode);
+    QVERIFY(CheckPartitaIva(taxCode.left(11)));
+    QList<MessageBox::Shown> verdict;
+    bool stillOpen = false;
+    Modal::SetHookForTesting([&](QDialog *d) {
+        auto *p = qobject_cast<TfrmPartitaIva *>(d);
+        if (!p)
+            return 0;
+        p->show();
+        p->btnControlla->click();
+        verdict = MessageBox::TakeShown();
+        stillOpen = p->isVisible();
+        // Typing cannot make it longer still.
+        p->txtPartitaIva->setFocus();
+        p->txtPartitaIva->end(false);
+        QTest::keyClick(p->txtPartitaIva, '7');
+        if (p->txtPartitaIva->text() != taxCode)
+            verdict.clear();
+        return 0;
+    });
+    ed->Box(TScheda::CodFisc)->setText(taxCode);
+    click(ed->btnCodFisc);
+    QCOMPARE(verdict.size(), 1);
+    QCOMPARE(verdict[0].kind, MessageBox::Warning);
+    QCOMPARE(verdict[0].text, QStringLiteral("Attenzione: la partita IVA deve essere composta da 11 caratteri numerici."));
+    QVERIFY(stillOpen);
 }
 
 void TestTfrmProprietari::vatAndIbanButtonsPassTheTrimmedText()

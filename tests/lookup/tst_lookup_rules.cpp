@@ -68,6 +68,7 @@ private slots:
     void listOrder();
     void listLinesSortedVisibleAndNumbered();
     void listLinesKeepWhatWasReadOnFailure();
+    void listLinesKeepWhatWasReadBeforeAFailureMidway();
     void findInList_data();
     void findInList();
     void findInEmptyListDoesNothing();
@@ -226,6 +227,33 @@ void TestLookupRules::listLinesKeepWhatWasReadOnFailure()
     MakeWritable(path);
     QVERIFY(ok);
     QCOMPARE(lines.size(), 1);
+}
+
+void TestLookupRules::listLinesKeepWhatWasReadBeforeAFailureMidway()
+{
+    TestEnvironment env;
+    // Owners in reverse order, so the kept lines show that they were sorted.
+    const QString path = env.path("Guasto.vlr");
+    const int count = 300; // more than one read-ahead of the reader
+    QList<TScheda> schede;
+    for (int i = 0; i < count; ++i)
+        schede.append(MakeScheda({{"Condomino", QStringLiteral("Nome %1").arg(999 - i)}}));
+    WriteArchive(path, schede);
+    FailingScan failing(path, 1);
+    if (!failing.active())
+        QSKIP("no way to make a read fail part-way here");
+    QList<ListLine> lines;
+    QString error;
+    QVERIFY(!ReadListLines(path, lines, &error));
+    QVERIFY(failing.fired());
+    QVERIFY(!error.isEmpty());
+    const int kept = lines.size();
+    QVERIFY2(kept > 1 && kept < count, qPrintable(QString::number(kept)));
+    // The first 'kept' records of the file, in list order.
+    for (int i = 0; i < kept; ++i) {
+        QCOMPARE(lines[i].record, kept - i);
+        QVERIFY(lines[i].text.startsWith(QStringLiteral("Nome %1").arg(999 - (kept - i - 1))));
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -83,6 +83,7 @@ private slots:
     void stampaPrintsTheListAsShown();
     void findWithTrovaButton();
     void findOnEmptyListShowsMessage();
+    void enterInFindBoxMovesToTrova_data();
     void enterInFindBoxMovesToTrova();
     void doubleClickLoadsItsOwnRecord_data();
     void doubleClickLoadsItsOwnRecord();
@@ -298,19 +299,43 @@ void TestLookupWindows::findOnEmptyListShowsMessage()
     QVERIFY(w->panContainer->lastFind.isEmpty());
 }
 
+void TestLookupWindows::enterInFindBoxMovesToTrova_data()
+{
+    QTest::addColumn<bool>("search");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<int>("row");
+    QTest::newRow("record list") << false << "verdi" << 2;
+    QTest::newRow("search results") << true << "neri" << 1;
+}
+
 void TestLookupWindows::enterInFindBoxMovesToTrova()
 {
+    QFETCH(bool, search);
+    QFETCH(QString, find);
+    QFETCH(int, row);
     WriteArchive(archive(), Standard());
-    std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
-    w->txtTrova->setFocus();
-    QTest::keyClicks(w->txtTrova, QStringLiteral("verdi"));
-    QTest::keyClick(w->txtTrova, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), w->btnTrova);
-    QCOMPARE(w->lstRecords->currentRow(), -1); // Enter alone finds nothing
+    std::unique_ptr<QDialog> window;
+    RecordListPage *page = nullptr;
+    if (search) {
+        auto *w = showWindow<TfrmTrovaCondomini>();
+        window.reset(w);
+        w->txtFiltri[2]->setText(QStringLiteral("Roma"));
+        QTest::mouseClick(w->btnCerca, Qt::LeftButton);
+        page = w->panContainer;
+    } else {
+        auto *w = showWindow<TfrmApriCondomino>();
+        window.reset(w);
+        page = w->panContainer;
+    }
+    page->txtTrova->setFocus();
+    QTest::keyClicks(page->txtTrova, find);
+    QTest::keyClick(page->txtTrova, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), page->btnTrova);
+    QCOMPARE(page->lstRecords->currentRow(), -1); // Enter alone finds nothing
     // Enter on the focused button presses it.
-    QTest::keyClick(w->btnTrova, Qt::Key_Return);
-    QCOMPARE(w->lstRecords->currentRow(), 2);
-    QVERIFY(w->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(page->lstRecords->currentRow(), row);
+    QVERIFY(window->isVisible());
 }
 
 void TestLookupWindows::doubleClickLoadsItsOwnRecord_data()

@@ -35,6 +35,8 @@ private slots:
     void emptyOrAllHiddenGivesHeaderOnly();
     void failureWhileReadingKeepsRowsUnsorted();
     void exportOnFullDiskKeepsPreviousFile();
+    void sortByOwnerUsesItalianCollation_data();
+    void sortByOwnerUsesItalianCollation();
 };
 
 void TestExcelFile::goldenSmallFile()
@@ -139,11 +141,63 @@ void TestExcelFile::failureWhileReadingKeepsRowsUnsorted()
     QList<QStringList> rows = {{"stale"}};
     QVERIFY(!ExportTables::Fill(ExportTables::Registro(), env.path("Cartella.vlr"), rows));
     QVERIFY(rows.isEmpty());
-    // Sorting moves whole rows.
-    QList<QStringList> sortable = {{"1", "zeta", "z"}, {"2", "Alfa", "a"}, {"3", "ALFA", "b"}};
-    ExportTables::SortByOwner(sortable);
-    QCOMPARE(sortable[0][1].toUpper(), QStringLiteral("ALFA"));
-    QCOMPARE(sortable[2], (QStringList{"1", "zeta", "z"}));
+
+    // A read that fails in the middle of the archive: owners in reverse
+    // order, one hidden record near the start, so sorting would show.
+    const QString path = env.path("Guasto.vlr");
+    const int count = 300;
+    QList<TScheda> schede;
+    for (int i = 0; i < count; ++i)
+        schede.append(MakeScheda({{"Condomino", QStringLiteral("Nome %1").arg(999 - i)},
+                                  {"Visibile", i == 1 ? "NO" : "OK"}}));
+    WriteArchive(path, schede);
+    FailingScan failing(path, 1);
+    if (!failing.active())
+        QSKIP("no way to make a read fail part-way here");
+    QVERIFY(!ExportTables::Fill(ExportTables::Registro(), path, rows));
+    QVERIFY(failing.fired());
+    QVERIFY2(rows.size() > 1 && rows.size() < count - 1, qPrintable(QString::number(rows.size())));
+    for (int r = 0; r < rows.size(); ++r) {
+        QCOMPARE(rows[r][0], QString::number(r + 1)); // file order, unsorted
+        QCOMPARE(rows[r][1], QStringLiteral("Nome %1").arg(999 - (r == 0 ? 0 : r + 1)));
+    }
+}
+
+void TestExcelFile::sortByOwnerUsesItalianCollation_data()
+{
+    QTest::addColumn<QStringList>("owners"); // in file order
+    QTest::addColumn<QStringList>("sorted");
+    const auto U = [](const char *s) { return QString::fromUtf8(s); };
+    QTest::newRow("apostrophe, accented capital, lower-case particle")
+        << QStringList{"Zeta", U("Èrcole"), "de Luca", "eco", "D'Angelo", "abate", "Esposito", "Dante"}
+        << QStringList{"abate", "D'Angelo", "Dante", "de Luca", "eco", U("Èrcole"), "Esposito", "Zeta"};
+    QTest::newRow("accents are secondary to the letters")
+        << QStringList{U("Nicolò"), "Nicola", U("Àlfieri"), "Alfonsi", "Nicoletti"}
+        << QStringList{U("Àlfieri"), "Alfonsi", "Nicola", "Nicoletti", U("Nicolò")};
+}
+
+void TestExcelFile::sortByOwnerUsesItalianCollation()
+{
+    QFETCH(QStringList, owners);
+    QFETCH(QStringList, sorted);
+    QList<QStringList> rows;
+    for (int i = 0; i < owners.size(); ++i)
+        rows.append({QString::number(i + 1), owners[i], QStringLiteral("x%1").arg(i + 1)});
+    ExportTables::SortByOwner(rows, QLocale(QLocale::Italian, QLocale::Italy));
+    QStringList got;
+    for (const QStringList &row : rows) {
+        got << row[1];
+        // The whole row moves: its number and last cell still match its owner.
+        const int n = owners.indexOf(row[1]) + 1;
+        QCOMPARE(row[0], QString::number(n));
+        QCOMPARE(row[2], QStringLiteral("x%1").arg(n));
+    }
+    QCOMPARE(got, sorted);
+    // A plain comparison of code units gives another order: the case would
+    // pass without the collator.
+    QStringList plain = owners;
+    plain.sort();
+    QVERIFY(plain != sorted);
 }
 
 // The program folder lies on a disk without a free byte: the export says it

@@ -86,6 +86,8 @@ private slots:
     void editsReachExportButNotArchive_data();
     void editsReachExportButNotArchive();
     void missingArchiveIsNotCreated();
+    void failedReadIsToldAndNotExported_data();
+    void failedReadIsToldAndNotExported();
     void statusLine_data();
     void statusLine();
 
@@ -224,9 +226,71 @@ void TestExportWindows::missingArchiveIsNotCreated()
 {
     const QString path = m_env->path("Nuovo.vlr");
     std::unique_ptr<ExportWindow> w(Open("registro", path));
-    MessageBox::TakeShown();
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageBox::Error);
     QCOMPARE(w->model->rowCount(), 0);
     QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestExportWindows::failedReadIsToldAndNotExported_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<bool>("midway"); // else the archive cannot even be opened
+    QTest::newRow("registry, read fails part-way") << "registro" << true;
+    QTest::newRow("owners, read fails part-way") << "proprietari" << true;
+    QTest::newRow("registry, a folder instead of the archive") << "registro" << false;
+    QTest::newRow("owners, a folder instead of the archive") << "proprietari" << false;
+}
+
+void TestExportWindows::failedReadIsToldAndNotExported()
+{
+    QFETCH(QString, which);
+    QFETCH(bool, midway);
+    const QString path = m_env->path("Guasto.vlr");
+    const int count = 300; // more than one read-ahead of the reader
+    std::unique_ptr<FailingScan> failing;
+    if (midway) {
+        QList<TScheda> schede;
+        for (int i = 0; i < count; ++i)
+            schede.append(MakeScheda({{"Condomino", QStringLiteral("Nome %1").arg(999 - i)}}));
+        WriteArchive(path, schede);
+        failing = std::make_unique<FailingScan>(path, 1);
+        if (!failing->active())
+            QSKIP("no way to make a read fail part-way here");
+    } else {
+        QVERIFY(QDir(m_env->folder()).mkdir("Guasto.vlr"));
+    }
+    const QString file = m_env->path(FileName(which));
+    { QFile f(file); f.open(QIODevice::WriteOnly); f.write("previous export"); }
+
+    std::unique_ptr<ExportWindow> w(Open(which, path));
+    if (midway) {
+        QVERIFY(failing->fired());
+        // What was read before the failure stays, in file order.
+        const int rows = w->model->rowCount();
+        QVERIFY2(rows > 0 && rows < count, qPrintable(QString::number(rows)));
+        QCOMPARE(Column(w.get(), 0).first(), QStringLiteral("1"));
+        QCOMPARE(Column(w.get(), 1).first(), QStringLiteral("Nome 999"));
+    } else {
+        QCOMPARE(w->model->rowCount(), 0);
+    }
+    auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageBox::Error);
+    QVERIFY(shown[0].text.contains(QStringLiteral("leggere l'archivio")));
+
+    MessageBox::QueueAnswer(MessageBox::Yes);
+    MessageBox::QueueAnswer(MessageBox::Yes);
+    w->cmdEsporta->click();
+    shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageBox::Error);
+    QVERIFY(!shown[0].text.contains(QStringLiteral("successo")));
+    QVERIFY(shown[0].text.contains(QStringLiteral("non possono essere esportati")));
+    QCOMPARE(ReadAll(file), QByteArray("previous export"));
+    QVERIFY(m_env->opened.isEmpty());
+    QVERIFY(w->isVisible());
 }
 
 void TestExportWindows::statusLine_data()

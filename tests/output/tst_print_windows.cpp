@@ -8,6 +8,7 @@
 #include "app/ui/PrintDialog.h"
 #include "app/ui/WindowRegistry.h"
 #include "editor/ui/TfrmProprietari.h"
+#include "output/ListReport.h"
 #include "output/ui/ListPrint.h"
 #include "output/ui/TfrmStampaAnagrafica.h"
 
@@ -48,6 +49,8 @@ private slots:
     void listPrint_titles_data();
     void listPrint_titles();
     void listPrint_cancelledDialogPrintsNothing();
+    void listPrint_pagesAndCopiesChosenInTheDialog_data();
+    void listPrint_pagesAndCopiesChosenInTheDialog();
 
 private:
     TestEnvironment *m_env = nullptr;
@@ -193,6 +196,51 @@ void TestPrintWindows::listPrint_cancelledDialogPrintsNothing()
     QVERIFY(!ListPrint::PrintRecordList(frmProprietari, {QStringLiteral("UNA RIGA")}));
     QCOMPARE(PrintDialog::TimesShown(), 1);
     QCOMPARE(QDir(m_env->folder()).entryList(QDir::Files), QStringList());
+}
+
+void TestPrintWindows::listPrint_pagesAndCopiesChosenInTheDialog_data()
+{
+    QTest::addColumn<int>("fromPage");
+    QTest::addColumn<int>("toPage");
+    QTest::addColumn<int>("copies");
+    QTest::addColumn<QList<int>>("printed"); // 0-based pages of the whole list
+    QTest::newRow("all pages") << 0 << 0 << 1 << QList<int>{0, 1, 2};
+    QTest::newRow("page 2 only") << 2 << 2 << 1 << QList<int>{1};
+    QTest::newRow("pages 2 to 3") << 2 << 3 << 1 << QList<int>{1, 2};
+    QTest::newRow("range past the end") << 3 << 9 << 1 << QList<int>{2};
+    QTest::newRow("two copies, collated") << 1 << 2 << 2 << QList<int>{0, 1, 0, 1};
+}
+
+void TestPrintWindows::listPrint_pagesAndCopiesChosenInTheDialog()
+{
+    QFETCH(int, fromPage);
+    QFETCH(int, toPage);
+    QFETCH(int, copies);
+    QFETCH(QList<int>, printed);
+    // A list of three pages, each page's lines telling it apart.
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("RIGA%1").arg(i, 3, 10, QLatin1Char('0'));
+    const int pages = int(ListReport::Build(QStringLiteral("T"), lines, QStringLiteral("F")).pages.size());
+    if (pages != 3) {
+        lines = lines.mid(0, lines.size() * 3 / pages - 1);
+        QCOMPARE(ListReport::Build(QStringLiteral("T"), lines, QStringLiteral("F")).pages.size(), 3);
+    }
+    const QString whole = m_env->path("intero.pdf");
+    PrintDialog::QueueAnswer(whole);
+    QVERIFY(ListPrint::PrintSearchResults(frmProprietari, lines));
+    const PdfText all = ReadPdf(whole);
+    QVERIFY(all.ok);
+    QCOMPARE(all.pageCount(), 3);
+
+    const QString chosen = m_env->path("scelta.pdf");
+    PrintDialog::QueueAnswer(chosen, fromPage, toPage, copies);
+    QVERIFY(ListPrint::PrintSearchResults(frmProprietari, lines));
+    const PdfText part = ReadPdf(chosen);
+    QVERIFY(part.ok);
+    QCOMPARE(part.pageCount(), int(printed.size()));
+    for (int p = 0; p < printed.size(); ++p)
+        QCOMPARE(Joined(part.onPage(p)), Joined(all.onPage(printed[p])));
 }
 
 QTEST_MAIN(TestPrintWindows)

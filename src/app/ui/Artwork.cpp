@@ -200,7 +200,7 @@ QPixmap cached(const QString &key, Draw draw)
 } // namespace
 
 namespace {
-QPixmap drawBanner(QSize size, const QString &title, const QStringList &lines, QColor titleColor)
+QPixmap drawBanner(QSize size, const QString &title, const QStringList &lines, QColor titleColor, QColor lineColor)
 {
     QPixmap pm = blank(size);
     QPainter p(&pm);
@@ -212,7 +212,7 @@ QPixmap drawBanner(QSize size, const QString &title, const QStringList &lines, Q
     p.drawText(QRect(0, 0, size.width(), titleHeight), Qt::AlignCenter, title);
     if (lineCount > 0) {
         const int lineHeight = (size.height() - titleHeight) / lineCount;
-        p.setPen(QColor(0x33, 0x33, 0x33));
+        p.setPen(lineColor);
         QString longest;
         for (const QString &line : lines)
             if (line.size() > longest.size())
@@ -226,9 +226,12 @@ QPixmap drawBanner(QSize size, const QString &title, const QStringList &lines, Q
 }
 } // namespace
 
-QPixmap Banner(QSize size, const QString &title, const QStringList &lines, QColor titleColor)
+QPixmap Banner(QSize size, const QString &title, const QStringList &lines, QColor titleColor, QColor lineColor)
 {
-    return cached(QStringLiteral("banner|%1|%2|%3|%4").arg(title, lines.join(QChar(1)), titleColor.name(QColor::HexArgb), sizeKey(size)), [&] { return drawBanner(size, title, lines, titleColor); });
+    return cached(QStringLiteral("banner|%1|%2|%3|%4|%5")
+                      .arg(title, lines.join(QChar(1)), titleColor.name(QColor::HexArgb),
+                           lineColor.name(QColor::HexArgb), sizeKey(size)),
+                  [&] { return drawBanner(size, title, lines, titleColor, lineColor); });
 }
 
 namespace {
@@ -253,7 +256,7 @@ QPixmap Strip(QSize size, const QString &text)
 }
 
 namespace {
-QPixmap drawCaptionButton(QSize size, const QString &caption, QColor base)
+QPixmap drawCaptionButton(QSize size, const QString &caption, QColor base, const QStringList &row)
 {
     QPixmap pm = blank(size);
     QPainter p(&pm);
@@ -266,15 +269,24 @@ QPixmap drawCaptionButton(QSize size, const QString &caption, QColor base)
     const qreal radius = qMin(size.height() / 4.0, 8.0);
     p.drawRoundedRect(QRectF(pm.rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     p.setPen(Qt::white);
-    p.setFont(fittingFont(caption, qMax(8, int(size.height() * 0.4)), size.width() - 12, true));
+    // The font of the widest text of the row fits all of them.
+    QFont font = fittingFont(caption, qMax(8, int(size.height() * 0.4)), size.width() - 12, true);
+    for (const QString &other : row) {
+        const QFont fitted = fittingFont(other, qMax(8, int(size.height() * 0.4)), size.width() - 12, true);
+        if (fitted.pixelSize() < font.pixelSize())
+            font = fitted;
+    }
+    p.setFont(font);
     p.drawText(pm.rect(), Qt::AlignCenter, caption);
     return pm;
 }
 } // namespace
 
-QPixmap CaptionButton(QSize size, const QString &caption, QColor base)
+QPixmap CaptionButton(QSize size, const QString &caption, QColor base, const QStringList &row)
 {
-    return cached(QStringLiteral("button|%1|%2|%3").arg(caption, base.name(QColor::HexArgb), sizeKey(size)), [&] { return drawCaptionButton(size, caption, base); });
+    return cached(QStringLiteral("button|%1|%2|%3|%4")
+                      .arg(caption, base.name(QColor::HexArgb), sizeKey(size), row.join(QChar(1))),
+                  [&] { return drawCaptionButton(size, caption, base, row); });
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 // The program's pictures, drawn by code so that they scale and need no files.
 namespace Artwork {
@@ -27,14 +28,18 @@ enum class Symbol {
 };
 
 // A banner: a bold title and up to three lines of explanation under it.
+// On a dark background give light colours to both.
 QPixmap Banner(QSize size, const QString &title, const QStringList &lines = {},
-               QColor titleColor = QColor(0x1F, 0x3A, 0x5F));
+               QColor titleColor = QColor(0x1F, 0x3A, 0x5F), QColor lineColor = QColor(0x33, 0x33, 0x33));
 
 // A strip with one line of centred text on a blue gradient.
 QPixmap Strip(QSize size, const QString &text);
 
-// A picture button with its caption drawn in it, optionally with a symbol.
-QPixmap CaptionButton(QSize size, const QString &caption, QColor base = QColor(0x2F, 0x5F, 0x8F));
+// A picture button with its caption drawn in it. The font is the largest
+// that fits every text of row (the caption alone when row is empty):
+// buttons side by side pass all their captions and share one font size.
+QPixmap CaptionButton(QSize size, const QString &caption, QColor base = QColor(0x2F, 0x5F, 0x8F),
+                      const QStringList &row = {});
 
 // A square-ish icon.
 QPixmap Icon(QSize size, Symbol symbol, QColor color = QColor(0x2F, 0x5F, 0x8F));

@@ -52,12 +52,16 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
                              Artwork::Tile({308, 368}, Symbol::Owners, QStringLiteral("Schede di proprietari e immobili")), true);
     imgRegistro = picture("imgRegistro", {670, 148, 308, 368},
                           Artwork::Tile({308, 368}, Symbol::Registry, QStringLiteral("Esporta il registro in Excel")), true);
+    // The three captions share one font: the one that fits the widest.
+    const QStringList captions = {QStringLiteral("NUOVO CONDOMINIO"), QStringLiteral("PROPRIETARI E IMMOBILI"),
+                                  QStringLiteral("REGISTRO CONDOMINIALE")};
+    const QColor base(0x2F, 0x5F, 0x8F);
     btnCondominio = picture("btnCondominio", {17, 526, 306, 73},
-                            Artwork::CaptionButton({306, 73}, QStringLiteral("NUOVO CONDOMINIO")), true);
+                            Artwork::CaptionButton({306, 73}, captions[0], base, captions), true);
     btnProprietari = picture("btnProprietari", {343, 526, 306, 73},
-                             Artwork::CaptionButton({306, 73}, QStringLiteral("PROPRIETARI E IMMOBILI")), true);
+                             Artwork::CaptionButton({306, 73}, captions[1], base, captions), true);
     btnRegistro = picture("btnRegistro", {669, 526, 306, 73},
-                          Artwork::CaptionButton({306, 73}, QStringLiteral("REGISTRO CONDOMINIALE")), true);
+                          Artwork::CaptionButton({306, 73}, captions[2], base, captions), true);
     btnCondominio->setCaption(QStringLiteral("NUOVO CONDOMINIO"));
     btnProprietari->setCaption(QStringLiteral("PROPRIETARI E IMMOBILI"));
     btnRegistro->setCaption(QStringLiteral("REGISTRO CONDOMINIALE"));

@@ -35,11 +35,17 @@ TfrmSplash::TfrmSplash(QWidget *parent)
         g.setColorAt(0, QColor(0x1F, 0x3A, 0x5F));
         g.setColorAt(1, QColor(0x5D, 0x85, 0xA6));
         p.fillRect(pm.rect(), g);
-        p.drawPixmap(30, 60, Artwork::Icon({200, 200}, Artwork::Symbol::Building, Qt::white));
+        // The building in the program's blue on a white card, so its windows
+        // show; the lines under the title light on the dark blue.
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(30, 60, 200, 200), 16, 16);
+        p.drawPixmap(40, 70, Artwork::Icon({180, 180}, Artwork::Symbol::Building, QColor(0x2F, 0x5F, 0x8F)));
         p.drawPixmap(250, 110, Artwork::Banner({350, 140}, QStringLiteral("Vellora 3.0"),
                                                {QStringLiteral("Anagrafe condominiale"),
                                                 QStringLiteral("per amministratori di condominio")},
-                                               Qt::white));
+                                               Qt::white, QColor(0xE8, 0xF1, 0xF9)));
         imgLogo->setPixmap(pm);
     }
 

@@ -1,14 +1,28 @@
 #include "app/ui/VelloraApplication.h"
 
+#include "app/ui/EnterPressesButton.h"
 #include "app/ui/MessageBox.h"
 #include "storage/TArchivio.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <exception>
 
 VelloraApplication::VelloraApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setQuitOnLastWindowClosed(false);
+    EnterPressesButton::Install();
+    // Qt's own dialogs (print dialog, file chooser, standard buttons) in
+    // Italian. Without the translation file they speak English, and the
+    // program works all the same.
+    auto *translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+    else
+        delete translator;
 }
 
 void VelloraApplication::ReportCurrentException()

@@ -11,6 +11,7 @@
 #include "storage/TextRules.h"
 
 #include <QFile>
+#include <QShowEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -108,6 +109,10 @@ void ArchiveChooser::Elenca()
 void ArchiveChooser::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Restoring the minimised window keeps the list and the selection; only
+    // the window flow's show lists the folder again.
+    if (event->spontaneous())
+        return;
     if (!(windowState() & Qt::WindowMaximized))
         setWindowState(windowState() | Qt::WindowMaximized);
     Elenca();
@@ -133,7 +138,8 @@ void ArchiveChooser::btnApriClick()
                                                      "premere il pulsante Apri archivio."));
         return;
     }
-    lblFile = ProgramFolder() + TextRules::Trim(item->text());
+    // The listed name exactly: " Rossi.vlr" and "Rossi.vlr" are two archives.
+    lblFile = ProgramFolder() + item->text();
     ApriScelto();
 }
 
@@ -153,7 +159,7 @@ void ArchiveChooser::btnEliminaClick()
             "Si sta per eliminare l'archivio del condominio selezionato. Si ricorda che il file eliminato non "
             "potrà essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?")))
         return;
-    lblFile = ProgramFolder() + TextRules::Trim(item->text());
+    lblFile = ProgramFolder() + item->text(); // untrimmed, as for Apri
     QFile::remove(lblFile);
     if (!QFileInfo::exists(lblFile) && !QFileInfo(lblFile).isSymLink()) {
         MessageBox::ShowInformation(this, QStringLiteral("L'archivio del condominio è stato eliminato con successo."));

@@ -36,7 +36,7 @@ void TfrmApriArchivio::closeEvent(QCloseEvent *event)
     event->ignore();
     if (lblMemory == QLatin1String("password")) {
         const QString item = lstFiles->currentItem() ? lstFiles->currentItem()->text() : QString();
-        frmProprietari->lblFile = TextRules::Trim(ProgramFolder() + TextRules::Trim(item));
+        frmProprietari->lblFile = ProgramFolder() + item; // the listed file, blanks and all
         frmProprietari->lblNome->setText(item.chopped(qMin<qsizetype>(4, item.size())));
         WindowFlow::HandOver(frmProprietari, this);
     } else {

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <stdexcept>
 
 TfrmCreaArchivio *frmCreaArchivio = nullptr;
@@ -91,6 +92,10 @@ TfrmCreaArchivio::TfrmCreaArchivio(QWidget *parent)
 void TfrmCreaArchivio::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Restoring the minimised window is no new use of it: the name typed
+    // so far stays.
+    if (event->spontaneous())
+        return;
     if (!(windowState() & Qt::WindowMaximized))
         setWindowState(windowState() | Qt::WindowMaximized);
     txtFile->clear();
@@ -135,9 +140,10 @@ void TfrmCreaArchivio::btnApplicaClick()
         return;
     }
     if (!ArchiveNames::IsSafeName(name)) {
-        MessageBox::ShowWarning(this, QStringLiteral("Attenzione: il nome del condominio non può contenere i "
-                                                     "caratteri / e \\, due punti consecutivi né caratteri di "
-                                                     "controllo.\r\n\r\nInserire un nome diverso."));
+        MessageBox::ShowWarning(this, QStringLiteral(
+            "Attenzione: il nome del condominio non può contenere i caratteri < > : \" / \\ | ? * né caratteri "
+            "di controllo, non può terminare con uno spazio o con un punto e non può essere un nome riservato "
+            "dal sistema (CON, PRN, AUX, NUL, da COM1 a COM9, da LPT1 a LPT9).\r\n\r\nInserire un nome diverso."));
         txtFile->setFocus();
         return;
     }

@@ -1,6 +1,7 @@
 #include "checks/ui/CheckWindowParts.h"
 
 #include "app/ui/Artwork.h"
+#include "app/ui/EnterPressesButton.h"
 #include "app/ui/GradientWidget.h"
 #include "app/ui/MessageBox.h"
 #include "app/ui/PictureButton.h"
@@ -87,10 +88,12 @@ CheckWindowParts BuildCheckWindow(QDialog *window, QLineEdit *box, int boxWidth,
     parts.btnChiudi->setGeometry(width - 20 - 122, 246, 122, 36);
     parts.btnChiudi->setCursor(Qt::PointingHandCursor);
 
-    // Enter is handled by the windows themselves (it moves the focus to
-    // Controlla); no button may take it as the dialog's default.
+    // Enter in the box is handled by the windows themselves (it moves the
+    // focus to Controlla); no button may take it as the dialog's default.
+    // Enter on a focused button then presses that button.
     parts.btnControlla->setAutoDefault(false);
     parts.btnChiudi->setAutoDefault(false);
+    EnterPressesButton::Install();
 
     QWidget::setTabOrder(box, parts.btnControlla);
     QWidget::setTabOrder(parts.btnControlla, parts.btnChiudi);

@@ -11,6 +11,10 @@
 
 TfrmPartitaIva *frmPartitaIva = nullptr;
 
+namespace {
+constexpr int kDigits = 11;
+}
+
 TfrmPartitaIva::TfrmPartitaIva(QWidget *parent)
     : QDialog(parent)
 {
@@ -36,7 +40,7 @@ TfrmPartitaIva::TfrmPartitaIva(QWidget *parent)
 void TfrmPartitaIva::FormCreate()
 {
     AppFormats::Install();
-    txtPartitaIva->setMaxLength(11);
+    txtPartitaIva->setMaxLength(kDigits);
 }
 
 void TfrmPartitaIva::showEvent(QShowEvent *event)
@@ -44,6 +48,12 @@ void TfrmPartitaIva::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void TfrmPartitaIva::ImpostaNumero(const QString &text)
+{
+    txtPartitaIva->setMaxLength(qMax(kDigits, int(text.size())));
+    txtPartitaIva->setText(text);
 }
 
 bool TfrmPartitaIva::eventFilter(QObject *watched, QEvent *event)
@@ -64,8 +74,12 @@ bool TfrmPartitaIva::txtPartitaIvaKeyDown(QKeyEvent *event)
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right)
         return false;
     const QString text = event->text();
-    if (text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9'))
-        return false;
+    if (text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9')) {
+        // A longer number handed over raised the box's limit; typing still
+        // never makes the text longer than 11 characters.
+        const qsizetype kept = txtPartitaIva->text().size() - txtPartitaIva->selectedText().size();
+        return kept >= kDigits;
+    }
     // Everything else (letters, blanks, Tab, Home, End, Up, Down, shortcut
     // keys) is swallowed: the box does not react to it.
     return true;

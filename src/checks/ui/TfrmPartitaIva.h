@@ -23,6 +23,12 @@ public:
     QPushButton *btnControlla;
     QPushButton *btnChiudi;
 
+    // Puts the number to check into the box, whole: a longer text handed
+    // over (a tax code of 12 to 16 digits) must meet the length warning, not
+    // be cut to 11 digits that might pass as a VAT number. Typing still
+    // stops at 11 characters.
+    void ImpostaNumero(const QString &text);
+
 public slots:
     void FormShow();
     void btnControllaClick();

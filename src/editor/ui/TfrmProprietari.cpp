@@ -314,8 +314,13 @@ void TfrmProprietari::CaricaScheda(const TScheda &scheda, int numero)
 {
     // setText does not count as typing: a loaded text is shown as stored,
     // even where it breaks a box's typing rule.
-    for (int i = 0; i < CampiEditor::Count; ++i)
-        m_boxes[std::size_t(i)]->setText(scheda.Get(i));
+    // Each box shows the beginning of its text (setText leaves the cursor at
+    // the end, which scrolls a long IBAN's country code out of sight).
+    for (int i = 0; i < CampiEditor::Count; ++i) {
+        QLineEdit *box = m_boxes[std::size_t(i)];
+        box->setText(scheda.Get(i));
+        box->setCursorPosition(0);
+    }
     memVisibile = scheda.Get(TScheda::Visibile);
     lblFile01 = scheda.Get(TScheda::File01);
     lblFile02 = scheda.Get(TScheda::File02);
@@ -560,12 +565,16 @@ void TfrmProprietari::cmdAllegaClick()
 {
     auto *window = new TfrmAllegaCartella(this);
     window->lblMemory = QString::fromLatin1(kCallerMark);
-    window->txtFile01->setText(TextRules::Trim(lblFile01));
-    window->txtDesc01->setText(TextRules::Trim(lblDesc01));
-    window->txtFile02->setText(TextRules::Trim(lblFile02));
-    window->txtDesc02->setText(TextRules::Trim(lblDesc02));
-    window->txtFile03->setText(TextRules::Trim(lblFile03));
-    window->txtDesc03->setText(TextRules::Trim(lblDesc03));
+    const auto load = [](QLineEdit *box, const QString &text) {
+        box->setText(TextRules::Trim(text));
+        box->setCursorPosition(0); // the beginning of a long name in sight
+    };
+    load(window->txtFile01, lblFile01);
+    load(window->txtDesc01, lblDesc01);
+    load(window->txtFile02, lblFile02);
+    load(window->txtDesc02, lblDesc02);
+    load(window->txtFile03, lblFile03);
+    load(window->txtDesc03, lblDesc03);
     Modal::Exec(window);
     delete window;
 }
@@ -638,7 +647,7 @@ void TfrmProprietari::btnCodFiscClick()
     // A tax code made of digits only is a company's: its VAT number.
     if (CampiEditor::SoloCifre(t)) {
         auto *window = new TfrmPartitaIva(this);
-        window->txtPartitaIva->setText(t);
+        window->ImpostaNumero(t); // all of it: up to 16 digits
         Modal::Exec(window);
         delete window;
         return;
@@ -652,7 +661,7 @@ void TfrmProprietari::btnCodFiscClick()
 void TfrmProprietari::btnPartitaIvaClick()
 {
     auto *window = new TfrmPartitaIva(this);
-    window->txtPartitaIva->setText(TextRules::Trim(Box(TScheda::PartitaIva)->text()));
+    window->ImpostaNumero(TextRules::Trim(Box(TScheda::PartitaIva)->text()));
     Modal::Exec(window);
     delete window;
 }

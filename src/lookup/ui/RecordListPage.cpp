@@ -1,6 +1,7 @@
 #include "lookup/ui/RecordListPage.h"
 
 #include "app/ui/Artwork.h"
+#include "app/ui/EnterPressesButton.h"
 #include "app/ui/GradientWidget.h"
 #include "app/ui/MessageBox.h"
 #include "editor/ui/TfrmProprietari.h"
@@ -87,6 +88,7 @@ RecordListPage::RecordListPage(QWidget *parent, const QString &bannerTitle, QCol
     txtTrova->installEventFilter(this);
 
     btnTrova = LookupLook::Button(this, "btnTrova", QStringLiteral("Trova"), QRect(710, 117, 105, 30));
+    EnterPressesButton::Install(); // Enter in the find box leads to Trova
 
     auto *shpLista = new GradientWidget(this, LookupLook::Top, LookupLook::Bottom);
     shpLista->setObjectName(QStringLiteral("shpLista"));

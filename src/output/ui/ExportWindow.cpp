@@ -2,6 +2,7 @@
 
 #include "app/ui/Artwork.h"
 #include "app/ui/GradientWidget.h"
+#include "app/ui/MessageBox.h"
 #include "app/ui/PictureButton.h"
 #include "app/ui/ShowHelp.h"
 #include "output/ui/ExportGridModel.h"
@@ -135,8 +136,14 @@ void ExportWindow::Riempi()
 {
     m_filled = true;
     QList<QStringList> rows;
-    ExportTables::Fill(m_table, TextRules::Trim(ArchivePath()), rows); // a failure keeps the rows so far
+    // A failure keeps the rows read so far: the user may still look at them,
+    // but they are not the archive, so they must not become an export.
+    m_complete = ExportTables::Fill(m_table, TextRules::Trim(ArchivePath()), rows);
     model->SetRows(std::move(rows));
+    if (!m_complete)
+        MessageBox::ShowError(this, QStringLiteral(
+            "Attenzione: non è stato possibile leggere l'archivio per intero.\r\n\r\n"
+            "L'elenco mostra soltanto le schede lette prima dell'errore e non può essere esportato."));
 }
 
 void ExportWindow::cmdEsportaClick()
@@ -144,6 +151,12 @@ void ExportWindow::cmdEsportaClick()
     // Taking the focus back from a cell still being edited commits the edit,
     // so the export sees what the grid shows.
     grdRecords->setFocus();
+    if (!m_complete) {
+        MessageBox::ShowError(this, QStringLiteral(
+            "Attenzione: l'archivio non è stato letto per intero e i dati non possono essere esportati.\r\n\r\n"
+            "Accertarsi che l'archivio sia raggiungibile e riaprire questa finestra."));
+        return;
+    }
     TExcelExport::Run(this, m_table.fileName, m_table.worksheet, ExportTables::ExportColumns(m_table), model->Rows());
 }
 

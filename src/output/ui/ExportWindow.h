@@ -29,6 +29,8 @@ public:
     QLabel *panInfo;
 
     // Fills the grid from the archive (done once, when the window is shown).
+    // A read that fails leaves the rows read so far, tells the user and keeps
+    // the export button from exporting them.
     void Riempi();
 
 public slots:
@@ -56,4 +58,5 @@ private:
     const ExportTables::Table &m_table;
     HelpTopic m_topic;
     bool m_filled = false;
+    bool m_complete = false; // the last filling read the whole archive
 };

@@ -3,7 +3,7 @@
 #include "app/ui/PrintDialog.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "output/ListReport.h"
-#include "output/ReportPainter.h"
+#include "output/ui/PrintJob.h"
 #include "storage/TextRules.h"
 
 #include <QDate>
@@ -19,9 +19,9 @@ bool PrintList(QWidget *parent, const QString &title, const QStringList &lines)
     printer.setDocName(report.name);
     // Landscape A4 before the dialog, so that it offers the report's paper.
     printer.setPageLayout(report.pageLayout);
-    if (!PrintDialog::Exec(printer, parent))
+    if (!PrintDialog::Exec(printer, parent, int(report.pages.size())))
         return false;
-    ReportPainter::Render(report, printer);
+    PrintJob::Print(report, printer);
     return true;
 }
 

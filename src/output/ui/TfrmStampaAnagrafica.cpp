@@ -6,7 +6,7 @@
 #include "app/ui/PrintDialog.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "output/RecordFormReport.h"
-#include "output/ReportPainter.h"
+#include "output/ui/PrintJob.h"
 #include "storage/TScheda.h"
 
 #include <QDateTime>
@@ -113,8 +113,8 @@ void TfrmStampaAnagrafica::btnStampaClick()
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.name);
     printer.setPageLayout(report.pageLayout);
-    if (PrintDialog::Exec(printer, this)) {
-        ReportPainter::Render(report, printer);
+    if (PrintDialog::Exec(printer, this, int(report.pages.size()))) {
+        PrintJob::Print(report, printer);
         accept();
     } else {
         reject();
