@@ -1,4 +1,4 @@
-#include "app/ui/BundledFonts.h"
+#include "app/BundledFonts.h"
 #include "app/ui/VelloraApplication.h"
 #include "app/ui/WindowRegistry.h"
 

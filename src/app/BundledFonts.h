@@ -13,7 +13,8 @@ namespace BundledFonts {
 // The folder searched: ProgramFolder() + "lib/fonts/".
 QString Folder();
 
-// Registers every .ttf/.otf file of Folder() as an application font.
+// Registers every .ttf/.otf file of Folder() as an application font, for the
+// windows and for the PDF reports of vellora-cli alike.
 // Returns how many files Qt accepted. Needs a QGuiApplication.
 int Load();
 
