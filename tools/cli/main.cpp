@@ -1,5 +1,7 @@
 #include "CliCommand.h"
 
+#include "app/BundledFonts.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdio>
@@ -32,6 +34,7 @@ int main(int argc, char *argv[])
     if (argc > 1 && std::strcmp(argv[1], "stampa") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
+        BundledFonts::Load();
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

@@ -1,3 +1,4 @@
+#include "app/BundledFonts.h"
 #include "app/ui/VelloraApplication.h"
 #include "app/ui/WindowRegistry.h"
 
@@ -6,6 +7,7 @@ int main(int argc, char *argv[])
     // Draw every window in software, without the graphics card.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     VelloraApplication app(argc, argv);
+    BundledFonts::Load();
     WindowRegistry::CreateAll();
     WindowRegistry::ShowFirst();
     const int rc = app.exec();
