@@ -9,12 +9,18 @@
 #include "app/ui/ShowHelp.h"
 #include "app/ui/TfrmInfo.h"
 #include "app/ui/TfrmSplash.h"
+#include "app/ui/TfrmStrumenti.h"
+#include "app/ui/MessageBox.h"
+#include "editor/ui/TfrmProprietari.h"
+#include "storage/TArchivio.h"
 #include "app/ui/WindowFlow.h"
 #include "archives/ui/TfrmApriArchivio.h"
 #include "archives/ui/TfrmApriRegistro.h"
 #include "archives/ui/TfrmCreaArchivio.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
 
 TfrmAvvio *frmAvvio = nullptr;
 
@@ -69,6 +75,8 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     imgInfo = picture("imgInfo", {14, 14, 30, 30}, Artwork::Icon({30, 30}, Symbol::Info), true);
     imgGuida = picture("imgGuida", {952, 16, 29, 28}, Artwork::Icon({29, 28}, Symbol::Help), true);
     imgCopyright = picture("imgCopyright", {16, 660, 23, 22}, Artwork::Icon({23, 22}, Symbol::Copyright), true);
+    imgStrumenti = picture("imgStrumenti", {48, 660, 23, 22}, Artwork::Icon({23, 22}, Symbol::Check), true);
+    imgStrumenti->setToolTip(QStringLiteral("Strumenti per l'archivio di un condominio"));
     imgEsci = picture("imgEsci", {960, 662, 17, 18}, Artwork::Icon({17, 18}, Symbol::Exit, QColor(0xB0, 0x20, 0x20)), true);
 
     // A tile and the caption button under it share one handler.
@@ -80,6 +88,7 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     connect(btnRegistro, &PictureButton::clicked, this, &TfrmAvvio::imgRegistroClick);
     connect(imgInfo, &PictureButton::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(imgStrumenti, &PictureButton::clicked, this, &TfrmAvvio::imgStrumentiClick);
     connect(imgGuida, &PictureButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
     connect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::imgEsciClick);
@@ -137,6 +146,36 @@ void TfrmAvvio::imgCopyrightClick()
     auto *window = new TfrmSplash(this);
     Modal::Exec(window);
     delete window;
+}
+
+// The archive tools. A problem double-clicked there opens its record in the
+// record editor, on that condominium, as the records chooser would.
+void TfrmAvvio::imgStrumentiClick()
+{
+    auto *window = new TfrmStrumenti(this);
+    Modal::Exec(window);
+    const QString file = window->sceltaFile;
+    const int numero = window->sceltaNumero;
+    const QString name = window->cmbArchivio->currentText();
+    delete window;
+    if (file.isEmpty() || numero < 1)
+        return;
+    TScheda scheda;
+    try {
+        TArchivio archivio;
+        archivio.Apri(file, TArchivio::Modo::Lettura);
+        archivio.Posiziona(numero);
+        int letto = 0;
+        if (!archivio.Leggi(scheda, letto))
+            throw ArchiveError(QStringLiteral("La scheda numero %1 non è più in archivio.").arg(numero));
+    } catch (const ArchiveError &e) {
+        MessageBox::ShowError(this, e.message());
+        return;
+    }
+    frmProprietari->lblFile = file;
+    frmProprietari->lblNome->setText(name);
+    WindowFlow::HandOver(frmProprietari, this);
+    frmProprietari->CaricaScheda(scheda, numero);
 }
 
 void TfrmAvvio::imgGuidaClick() { ShowHelpTopic(this, HelpTopic::Avvio); }

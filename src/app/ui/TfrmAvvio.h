@@ -26,6 +26,7 @@ public:
     PictureButton *imgInfo;
     PictureButton *imgGuida;
     PictureButton *imgCopyright;
+    PictureButton *imgStrumenti; // the archive tools
     PictureButton *imgEsci;
 
 public slots:
@@ -34,6 +35,7 @@ public slots:
     void imgRegistroClick();
     void imgInfoClick();
     void imgCopyrightClick();
+    void imgStrumentiClick();
     void imgGuidaClick();
     void imgSitoClick();
     void imgEsciClick();

@@ -1,0 +1,358 @@
+#include "app/ui/TfrmStrumenti.h"
+
+#include "app/ProgramFolder.h"
+#include "app/TMisc.h"
+#include "app/ui/FileDialog.h"
+#include "app/ui/MessageBox.h"
+#include "archives/ArchiveNames.h"
+#include "checks/ArchiveCheck.h"
+#include "output/ExportTables.h"
+#include "output/XlsxFile.h"
+#include "output/ui/ListPrint.h"
+#include "storage/HiddenRecords.h"
+#include "storage/SafeFile.h"
+#include "storage/TArchivio.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+QPushButton *Button(const QString &text, const char *name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QString FieldLabel(TScheda::Field field)
+{
+    switch (field) {
+    case TScheda::CodFisc: return QStringLiteral("Codice fiscale");
+    case TScheda::PartitaIva: return QStringLiteral("Partita IVA");
+    case TScheda::Iban: return QStringLiteral("IBAN");
+    default: return QString::fromLatin1(TScheda::Info(field).name);
+    }
+}
+
+QString Verdict(CheckVerdict::Outcome outcome)
+{
+    return outcome == CheckVerdict::LengthWarning ? QStringLiteral("lunghezza errata") : QStringLiteral("errato");
+}
+} // namespace
+
+TfrmStrumenti::TfrmStrumenti(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmStrumenti"));
+    setWindowTitle(QStringLiteral(" Strumenti archivio"));
+    resize(960, 620);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Condominio:"), this));
+    cmbArchivio = new QComboBox(this);
+    cmbArchivio->setObjectName(QStringLiteral("cmbArchivio"));
+    cmbArchivio->setMinimumWidth(320);
+    for (const QString &name : ArchiveNames::List(ProgramFolder()))
+        cmbArchivio->addItem(name.chopped(4), name);
+    top->addWidget(cmbArchivio, 1);
+
+    auto *actions = new QHBoxLayout;
+    btnVerifica = Button(QStringLiteral("Verifica"), "btnVerifica", this);
+    btnVerifica->setToolTip(QStringLiteral("Controlla codici fiscali, partite IVA e IBAN di tutte le schede."));
+    btnImporta = Button(QStringLiteral("Importa da CSV"), "btnImporta", this);
+    btnImporta->setToolTip(QStringLiteral("Legge un elenco di condomini salvato in formato CSV."));
+    btnEliminate = Button(QStringLiteral("Schede eliminate"), "btnEliminate", this);
+    btnEliminate->setToolTip(QStringLiteral("Mostra le schede eliminate, che si possono ripristinare."));
+    btnEsporta = Button(QStringLiteral("Esporta .xlsx"), "btnEsporta", this);
+    btnEsporta->setToolTip(QStringLiteral("Scrive la tabella scelta in una cartella di lavoro di Excel (.xlsx)."));
+    cmbTabella = new QComboBox(this);
+    cmbTabella->setObjectName(QStringLiteral("cmbTabella"));
+    cmbTabella->addItem(QStringLiteral("Registro condominiale"));
+    cmbTabella->addItem(QStringLiteral("Proprietari e immobili"));
+    for (QWidget *w : {static_cast<QWidget *>(btnVerifica), static_cast<QWidget *>(btnImporta),
+                       static_cast<QWidget *>(btnEliminate), static_cast<QWidget *>(btnEsporta),
+                       static_cast<QWidget *>(cmbTabella)})
+        actions->addWidget(w);
+    actions->addStretch(1);
+
+    grdRisultati = new QTableWidget(this);
+    grdRisultati->setObjectName(QStringLiteral("grdRisultati"));
+    grdRisultati->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdRisultati->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdRisultati->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdRisultati->verticalHeader()->setVisible(false);
+    grdRisultati->horizontalHeader()->setStretchLastSection(true);
+
+    lblEsito = new QLabel(this);
+    lblEsito->setObjectName(QStringLiteral("lblEsito"));
+    lblEsito->setWordWrap(true);
+
+    auto *bottom = new QHBoxLayout;
+    btnStampa = Button(QStringLiteral("Stampa"), "btnStampa", this);
+    btnConferma = Button(QStringLiteral("Importa"), "btnConferma", this);
+    btnRipristina = Button(QStringLiteral("Ripristina"), "btnRipristina", this);
+    btnChiudi = Button(QStringLiteral("Chiudi"), "btnChiudi", this);
+    bottom->addWidget(btnStampa);
+    bottom->addWidget(btnConferma);
+    bottom->addWidget(btnRipristina);
+    bottom->addStretch(1);
+    bottom->addWidget(btnChiudi);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(actions);
+    layout->addWidget(grdRisultati, 1);
+    layout->addWidget(lblEsito);
+    layout->addLayout(bottom);
+
+    connect(btnVerifica, &QPushButton::clicked, this, &TfrmStrumenti::btnVerificaClick);
+    connect(btnImporta, &QPushButton::clicked, this, &TfrmStrumenti::btnImportaClick);
+    connect(btnEliminate, &QPushButton::clicked, this, &TfrmStrumenti::btnEliminateClick);
+    connect(btnEsporta, &QPushButton::clicked, this, &TfrmStrumenti::btnEsportaClick);
+    connect(btnStampa, &QPushButton::clicked, this, &TfrmStrumenti::btnStampaClick);
+    connect(btnConferma, &QPushButton::clicked, this, &TfrmStrumenti::btnConfermaClick);
+    connect(btnRipristina, &QPushButton::clicked, this, &TfrmStrumenti::btnRipristinaClick);
+    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grdRisultati, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { grdRisultatiDblClick(row); });
+    // A new condominium chosen: the table of the old one goes.
+    connect(cmbArchivio, &QComboBox::currentIndexChanged, this, [this] { Show(Mode::None, {}, {}, QString()); });
+
+    Show(Mode::None, {}, {}, cmbArchivio->count() == 0
+                                 ? QStringLiteral("Nessun condominio in archivio: crearne uno con Nuovo condominio.")
+                                 : QString());
+}
+
+QString TfrmStrumenti::ArchivioScelto() const
+{
+    // The file exactly as listed, blanks in its name included.
+    const QString name = cmbArchivio->currentData().toString();
+    return name.isEmpty() ? QString() : ProgramFolder() + name;
+}
+
+bool TfrmStrumenti::RequireArchive()
+{
+    if (!ArchivioScelto().isEmpty())
+        return true;
+    MessageBox::ShowWarning(this, QStringLiteral("Selezionare un condominio."));
+    return false;
+}
+
+void TfrmStrumenti::ReadFailed(const QString &reason)
+{
+    Show(Mode::None, {}, {}, QString());
+    MessageBox::ShowError(this, QStringLiteral("Impossibile leggere l'archivio del condominio.\r\n\r\n%1").arg(reason));
+}
+
+void TfrmStrumenti::Show(Mode mode, const QStringList &headers, const QList<QStringList> &rows, const QString &esito)
+{
+    m_mode = mode;
+    grdRisultati->clear();
+    grdRisultati->setColumnCount(int(headers.size()));
+    grdRisultati->setHorizontalHeaderLabels(headers);
+    grdRisultati->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size() && c < headers.size(); ++c)
+            grdRisultati->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+    grdRisultati->resizeColumnsToContents();
+    lblEsito->setText(esito);
+    btnStampa->setEnabled(mode == Mode::Verifica);
+    btnConferma->setEnabled(mode == Mode::Importa && !m_import.rows.isEmpty());
+    btnRipristina->setEnabled(mode == Mode::Eliminate && !rows.isEmpty());
+    if (mode == Mode::None) {
+        m_numbers.clear();
+        m_printLines.clear();
+        m_import = CsvImport::Result();
+    }
+}
+
+void TfrmStrumenti::btnVerificaClick()
+{
+    if (!RequireArchive())
+        return;
+    m_archive = ArchivioScelto();
+    ArchiveCheck::Result result;
+    try {
+        result = ArchiveCheck::CheckArchive(m_archive);
+    } catch (const ArchiveError &e) {
+        ReadFailed(e.message());
+        return;
+    }
+    QList<QStringList> rows;
+    QList<int> numbers;
+    QStringList lines;
+    for (const ArchiveCheck::Problem &p : result.problems) {
+        rows.append({QString::number(p.numero), p.condomino, FieldLabel(p.field), p.value, Verdict(p.outcome)});
+        numbers.append(p.numero);
+        lines.append(QStringLiteral("%1  %2  %3: %4 (%5)")
+                         .arg(p.numero, 5)
+                         .arg(p.condomino, FieldLabel(p.field), p.value, Verdict(p.outcome)));
+    }
+    const QString esito = QStringLiteral("Schede controllate: %1; problemi: %2").arg(result.checked).arg(result.problems.size());
+    Show(Mode::Verifica, {QStringLiteral("N."), QStringLiteral("Condomino"), QStringLiteral("Campo"),
+                          QStringLiteral("Valore"), QStringLiteral("Esito")},
+         rows, esito);
+    m_numbers = numbers;
+    m_printLines = lines;
+    m_printLines.append(esito);
+}
+
+void TfrmStrumenti::btnStampaClick()
+{
+    if (m_mode != Mode::Verifica)
+        return;
+    ListPrint::PrintList(this, QStringLiteral("Verifica identificativi - %1").arg(cmbArchivio->currentText()),
+                         m_printLines);
+}
+
+void TfrmStrumenti::grdRisultatiDblClick(int row)
+{
+    if (m_mode != Mode::Verifica || row < 0 || row >= m_numbers.size())
+        return;
+    sceltaFile = m_archive;
+    sceltaNumero = m_numbers[row];
+    accept();
+}
+
+void TfrmStrumenti::btnImportaClick()
+{
+    if (!RequireArchive())
+        return;
+    const QString csv = FileDialog::GetOpenFileName(this, QStringLiteral("Importa da CSV"),
+                                                    QStringLiteral("File CSV (*.csv);;Tutti i file (*)"));
+    if (csv.isEmpty())
+        return;
+    m_archive = ArchivioScelto();
+    CsvImport::Result result;
+    QString error;
+    if (!CsvImport::ReadFile(csv, result, error)) {
+        Show(Mode::None, {}, {}, QString());
+        MessageBox::ShowWarning(this, QStringLiteral("Il file non può essere importato: nessuna scheda è stata "
+                                                     "aggiunta.\r\n\r\n%1").arg(error));
+        return;
+    }
+    QStringList headers{QStringLiteral("Riga")};
+    for (const TScheda::Field f : result.columns)
+        headers << QString::fromLatin1(TScheda::Info(f).name);
+    headers << QStringLiteral("Problemi");
+    QList<QStringList> rows;
+    int withProblems = 0;
+    for (const CsvImport::Row &r : result.rows) {
+        QStringList cells{QString::number(r.line)};
+        for (const TScheda::Field f : result.columns)
+            cells << r.scheda.Get(f); // as it will be stored
+        QStringList notes;
+        for (const QString &cut : r.cuts)
+            notes << cut.mid(cut.indexOf(QLatin1String(": ")) + 2);
+        for (const ArchiveCheck::Problem &p : r.problems)
+            notes << QStringLiteral("%1 %2").arg(FieldLabel(p.field), Verdict(p.outcome));
+        if (!notes.isEmpty())
+            ++withProblems;
+        cells << notes.join(QStringLiteral("; "));
+        rows.append(cells);
+    }
+    m_import = result;
+    Show(Mode::Importa, headers, rows,
+         QStringLiteral("Righe pronte da importare: %1 (con problemi: %2). Premere Importa per aggiungerle "
+                        "all'archivio di %3.")
+             .arg(result.rows.size())
+             .arg(withProblems)
+             .arg(cmbArchivio->currentText()));
+}
+
+void TfrmStrumenti::btnConfermaClick()
+{
+    if (m_mode != Mode::Importa || m_import.rows.isEmpty())
+        return;
+    const qsizetype count = m_import.rows.size();
+    try {
+        CsvImport::Append(m_archive, m_import);
+    } catch (const ArchiveError &e) {
+        MessageBox::ShowError(this, QStringLiteral("Le schede non sono state importate: l'archivio è rimasto com'era."
+                                                   "\r\n\r\n%1").arg(e.message()));
+        return;
+    }
+    Show(Mode::None, {}, {}, QStringLiteral("Schede importate: %1").arg(count));
+    MessageBox::ShowInformation(this, QStringLiteral("Schede importate: %1").arg(count));
+}
+
+void TfrmStrumenti::btnEliminateClick()
+{
+    if (!RequireArchive())
+        return;
+    m_archive = ArchivioScelto();
+    QList<HiddenRecords::Hidden> hidden;
+    try {
+        hidden = HiddenRecords::List(m_archive);
+    } catch (const ArchiveError &e) {
+        ReadFailed(e.message());
+        return;
+    }
+    QList<QStringList> rows;
+    QList<int> numbers;
+    for (const HiddenRecords::Hidden &h : hidden) {
+        rows.append({h.condomino, h.codFisc, QString::number(h.numero)});
+        numbers.append(h.numero);
+    }
+    Show(Mode::Eliminate, {QStringLiteral("Condomino"), QStringLiteral("Codice fiscale"), QStringLiteral("N.")}, rows,
+         hidden.isEmpty() ? QStringLiteral("Nessuna scheda eliminata.")
+                          : QStringLiteral("Schede eliminate: %1").arg(hidden.size()));
+    m_numbers = numbers;
+    if (!rows.isEmpty())
+        grdRisultati->selectRow(0);
+}
+
+void TfrmStrumenti::btnRipristinaClick()
+{
+    const int row = grdRisultati->currentRow();
+    if (m_mode != Mode::Eliminate || row < 0 || row >= m_numbers.size())
+        return;
+    const int numero = m_numbers[row];
+    const QString owner = grdRisultati->item(row, 0) ? grdRisultati->item(row, 0)->text() : QString();
+    if (!MessageBox::Confirm(this, QStringLiteral("Ripristinare la scheda numero %1 (%2)?").arg(numero).arg(owner)))
+        return;
+    try {
+        HiddenRecords::Restore(m_archive, numero);
+    } catch (const ArchiveError &e) {
+        MessageBox::ShowError(this, QStringLiteral("La scheda non è stata ripristinata.\r\n\r\n%1").arg(e.message()));
+        return;
+    }
+    MessageBox::ShowInformation(this, QStringLiteral("La scheda numero %1 è stata ripristinata.").arg(numero));
+    btnEliminateClick();
+}
+
+void TfrmStrumenti::btnEsportaClick()
+{
+    if (!RequireArchive())
+        return;
+    const ExportTables::Table &table =
+        cmbTabella->currentIndex() == 1 ? ExportTables::Anagrafica() : ExportTables::Registro();
+    QList<QStringList> rows;
+    if (!ExportTables::Fill(table, ArchivioScelto(), rows)) {
+        // Half a table must never pass for the whole one.
+        ReadFailed(QStringLiteral("Nessun file è stato esportato."));
+        return;
+    }
+    QByteArray workbook;
+    QString error;
+    QString fileName = table.fileName;
+    fileName.replace(QRegularExpression(QStringLiteral("\\.xls$")), QStringLiteral(".xlsx"));
+    const QString path = ProgramFolder() + fileName;
+    if (!XlsxFile::Build(table.worksheet, ExportTables::ExportColumns(table), rows, workbook, error)
+        || !SafeFile::Write(path, workbook, &error)) {
+        MessageBox::ShowPlain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+                                                   "Accertarsi che il file di Excel non sia già aperto.\n\r\n\r%1")
+                                        .arg(error));
+        return;
+    }
+    Show(Mode::None, {}, {}, QStringLiteral("Esportate %1 schede in %2.").arg(rows.size()).arg(fileName));
+    if (MessageBox::Confirm(this, QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\n"
+                                                 "Si vuole aprire il file di Excel?")))
+        TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
+}
