@@ -126,7 +126,7 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
 
     Show(Mode::None, {}, {}, cmbArchivio->count() == 0
                                  ? QStringLiteral("Nessun condominio in archivio: crearne uno con Nuovo condominio.")
-                                 : QString());
+                                 : QStringLiteral("Scegliere il condominio e poi l'operazione da eseguire."));
 }
 
 QString TfrmStrumenti::ArchivioScelto() const
