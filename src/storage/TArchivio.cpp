@@ -210,14 +210,9 @@ QString NoSuchRecord(int numero, qint64 count)
 
 void TArchivio::Scrivi(int numero, const TScheda &scheda)
 {
-    requireWritable();
-    FileLock lock(m_file.handle());
-    TakeLock(lock);
-    const qint64 count = checkedCount();
-    if (numero < 1 || numero > count)
-        throw ArchiveError(NoSuchRecord(numero, count));
-    writeAt(qint64(numero - 1) * TScheda::Size, scheda.Data(), TScheda::Size);
-    flushToMedium();
+    // The same locked path as a change of the stored record, which is then
+    // replaced whole.
+    Modifica(numero, [&scheda](TScheda &stored) { stored = scheda; });
 }
 
 void TArchivio::Modifica(int numero, const std::function<void(TScheda &)> &change)

@@ -141,20 +141,25 @@ void TestRoad::oneRecordFromLoginToDeletion()
     MessageBox::TakeShown();
     QVERIFY(frmProprietari->Box(TScheda::Condomino)->text().isEmpty());
     bool searched = false;
-    Modal::SetHookForTesting([&](QDialog *dialog) {
-        auto *search = qobject_cast<TfrmTrovaCondomini *>(dialog);
-        if (!search)
-            return 0;
-        Show(search);
-        Type(search->txtCondomino, QStringLiteral("rossi"));
-        Click(search->btnCerca);
-        if (search->lstRecords->count() == 1) {
-            DoubleClickFirst(search->lstRecords);
-            searched = true;
-        }
-        search->hide();
-        return 1;
-    });
+    // The search window: one filter typed, Cerca, the only line found
+    // double-clicked into the editor.
+    const auto searchBy = [&searched](QLineEdit *TfrmTrovaCondomini::*box, const QString &text) {
+        return [&searched, box, text](QDialog *dialog) {
+            auto *search = qobject_cast<TfrmTrovaCondomini *>(dialog);
+            if (!search)
+                return 0;
+            Show(search);
+            Type(search->*box, text);
+            Click(search->btnCerca);
+            if (search->lstRecords->count() == 1) {
+                DoubleClickFirst(search->lstRecords);
+                searched = true;
+            }
+            search->hide();
+            return 1;
+        };
+    };
+    Modal::SetHookForTesting(searchBy(&TfrmTrovaCondomini::txtCondomino, QStringLiteral("rossi")));
     Click(frmProprietari->cmdTrova);
     QVERIFY(searched);
     QCOMPARE(frmProprietari->lblPosizione, QStringLiteral("1"));
@@ -219,20 +224,7 @@ void TestRoad::oneRecordFromLoginToDeletion()
     Click(frmApriArchivio->btnApri);
     QVERIFY(QTest::qWaitForWindowExposed(frmProprietari));
     searched = false;
-    Modal::SetHookForTesting([&](QDialog *dialog) {
-        auto *search = qobject_cast<TfrmTrovaCondomini *>(dialog);
-        if (!search)
-            return 0;
-        Show(search);
-        Type(search->txtCitta, QStringLiteral("milano"));
-        Click(search->btnCerca);
-        if (search->lstRecords->count() == 1) {
-            DoubleClickFirst(search->lstRecords);
-            searched = true;
-        }
-        search->hide();
-        return 1;
-    });
+    Modal::SetHookForTesting(searchBy(&TfrmTrovaCondomini::txtCitta, QStringLiteral("milano")));
     Click(frmProprietari->cmdTrova);
     QVERIFY(searched);
     QCOMPARE(frmProprietari->lblPosizione, QStringLiteral("1"));

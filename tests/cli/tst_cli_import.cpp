@@ -23,25 +23,6 @@ QString WriteFile(const TestEnvironment &env, const QString &name, const QByteAr
     return path;
 }
 
-// The cells of an .xls export: one <td> each, Windows-1252, escaped.
-QList<QStringList> XlsCells(const QByteArray &bytes)
-{
-    const QString html = Cp1252::Decode(bytes.constData(), int(bytes.size()));
-    QList<QStringList> grid;
-    const QRegularExpression rowRe(QStringLiteral("<tr>(.*?)</tr>"));
-    const QRegularExpression cellRe(QStringLiteral("<td[^>]*>(.*?)</td>"));
-    for (const auto &m : rowRe.globalMatch(html)) {
-        QStringList cells;
-        for (const auto &c : cellRe.globalMatch(m.captured(1))) {
-            QString t = c.captured(1);
-            t.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
-            t.replace(QLatin1String("&amp;"), QLatin1String("&"));
-            cells << t;
-        }
-        grid << cells;
-    }
-    return grid;
-}
 
 // What a spreadsheet program writes when it saves a table as CSV with
 // semicolons in Windows-1252: fields quoted when they need it.

@@ -8,6 +8,8 @@
 #include "app/ui/PrintDialog.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include "storage/Cp1252.h"
 
 TestEnvironment::TestEnvironment()
 {
@@ -121,3 +123,22 @@ FailingScan::FailingScan(const QString &path, int after)
 }
 
 FailingScan::~FailingScan() { ArchiveScan::SetObserver({}); }
+
+QList<QStringList> XlsCells(const QByteArray &file)
+{
+    const QString html = Cp1252::Decode(file.constData(), int(file.size()));
+    QList<QStringList> grid;
+    static const QRegularExpression rowRe(QStringLiteral("<tr>(.*?)</tr>"));
+    static const QRegularExpression cellRe(QStringLiteral("<td[^>]*>(.*?)</td>"));
+    for (const auto &row : rowRe.globalMatch(html)) {
+        QStringList cells;
+        for (const auto &cell : cellRe.globalMatch(row.captured(1))) {
+            QString t = cell.captured(1);
+            t.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
+            t.replace(QLatin1String("&amp;"), QLatin1String("&"));
+            cells << t;
+        }
+        grid << cells;
+    }
+    return grid;
+}

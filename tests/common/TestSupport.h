@@ -69,3 +69,7 @@ private:
     bool m_active = false;
     bool m_fired = false;
 };
+
+// The cells of an .xls export file, row by row: the text of every <td>,
+// decoded from Windows-1252 and unescaped.
+QList<QStringList> XlsCells(const QByteArray &file);

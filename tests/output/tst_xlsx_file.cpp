@@ -2,7 +2,6 @@
 // the same cells as the .xls export, every one of them text, the header row
 // bold and frozen.
 #include "common/TestSupport.h"
-#include "storage/Cp1252.h"
 
 #include <QtTest>
 #include <QXmlStreamReader>
@@ -66,26 +65,6 @@ Sheet ReadSheet(const QByteArray &xml)
     return sheet;
 }
 
-// The cells of the .xls export: one <td> each, Windows-1252, escaped.
-Grid ReadXls(const QByteArray &bytes)
-{
-    const QString html = Cp1252::Decode(bytes.constData(), int(bytes.size()));
-    Grid grid;
-    const QRegularExpression rowRe(QStringLiteral("<tr>(.*?)</tr>"));
-    const QRegularExpression cellRe(QStringLiteral("<td[^>]*>(.*?)</td>"));
-    for (const auto &m : rowRe.globalMatch(html)) {
-        QStringList cells;
-        const QString rowText = m.captured(1);
-        for (const auto &c : cellRe.globalMatch(rowText)) {
-            QString t = c.captured(1);
-            t.replace(QLatin1String("&lt;"), QLatin1String("<")).replace(QLatin1String("&gt;"), QLatin1String(">"));
-            t.replace(QLatin1String("&amp;"), QLatin1String("&"));
-            cells << t;
-        }
-        grid << cells;
-    }
-    return grid;
-}
 
 // Drops empty cells at the end of each row: a workbook leaves them out.
 Grid Trimmed(Grid grid)
@@ -133,7 +112,7 @@ void TestXlsxFile::sameCellsAsTheXlsExport()
     QVERIFY2(r.exitCode == 0, r.err.constData());
 
     const Sheet sheet = ReadSheet(Part(xlsx, "xl/worksheets/sheet1.xml"));
-    const Grid expected = ReadXls(ReadAll(xls));
+    const Grid expected = XlsCells(ReadAll(xls));
     QCOMPARE(expected.size(), 4); // header and three visible records
     QCOMPARE(Trimmed(sheet.cells), Trimmed(expected));
     // Leading zeros kept: every cell is a string, none a number.
