@@ -14,12 +14,12 @@
 // (its check found a wrong result), 2 bad usage.
 #include "ArchiveGenerator.h"
 
-#include "app/ProgramFolder.h"
-#include "app/TMisc.h"
-#include "app/ui/FileDialog.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/PictureButton.h"
-#include "app/ui/PrintDialog.h"
+#include "base/ProgramFolder.h"
+#include "base/TMisc.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
+#include "widgets/PrintDialog.h"
 #include "app/ui/WindowRegistry.h"
 #include "archives/ui/TfrmApriRegistro.h"
 #include "editor/ui/TfrmProprietari.h"

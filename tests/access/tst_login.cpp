@@ -2,8 +2,8 @@
 // the yellow frame and the hand-overs.
 #include "AccessWindows.h"
 
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
 #include "app/ui/WindowFlow.h"
 #include "app/ui/WindowRegistry.h"
 

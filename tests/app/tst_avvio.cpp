@@ -1,10 +1,10 @@
 // Start-up order, the start window and the hand-over between windows.
 #include "common/TestSupport.h"
 
-#include "app/AppSettings.h"
-#include "app/TMisc.h"
-#include "app/ui/Modal.h"
-#include "app/ui/PictureButton.h"
+#include "base/AppSettings.h"
+#include "base/TMisc.h"
+#include "widgets/Modal.h"
+#include "widgets/PictureButton.h"
 #include "app/ui/TfrmAvvio.h"
 #include "app/ui/TfrmInfo.h"
 #include "app/ui/TfrmSplash.h"

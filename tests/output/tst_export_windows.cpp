@@ -1,8 +1,8 @@
 // The two export windows: filling, in-place edits, the export procedure.
 #include "common/TestSupport.h"
 
-#include "app/ui/MessageBox.h"
-#include "app/ui/PictureButton.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
 #include "app/ui/WindowRegistry.h"
 #include "archives/ui/TfrmApriRegistro.h"
 #include "editor/ui/TfrmProprietari.h"

@@ -3,9 +3,9 @@
 #include "common/TestSupport.h"
 #include "output/tst_print_support.h"
 
-#include "app/ui/Modal.h"
-#include "app/ui/PictureButton.h"
-#include "app/ui/PrintDialog.h"
+#include "widgets/Modal.h"
+#include "widgets/PictureButton.h"
+#include "widgets/PrintDialog.h"
 #include "app/ui/WindowRegistry.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "output/ListReport.h"

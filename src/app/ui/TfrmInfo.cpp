@@ -1,11 +1,11 @@
 #include "app/ui/TfrmInfo.h"
 
-#include "app/AppSettings.h"
-#include "app/TMisc.h"
-#include "app/ui/Artwork.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/LinkLabel.h"
-#include "app/ui/PictureButton.h"
+#include "base/AppSettings.h"
+#include "base/TMisc.h"
+#include "widgets/Artwork.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/PictureButton.h"
 
 #include <QLabel>
 #include <QPushButton>

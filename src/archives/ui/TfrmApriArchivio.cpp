@@ -1,6 +1,6 @@
 #include "archives/ui/TfrmApriArchivio.h"
 
-#include "app/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "app/ui/TfrmAvvio.h"
 #include "app/ui/WindowFlow.h"
 #include "editor/ui/TfrmProprietari.h"

@@ -1,6 +1,6 @@
 #include "archives/ui/TfrmApriRegistro.h"
 
-#include "app/ui/Modal.h"
+#include "widgets/Modal.h"
 #include "app/ui/TfrmAvvio.h"
 #include "app/ui/WindowFlow.h"
 #include "output/ui/TfrmExpRegistro.h"

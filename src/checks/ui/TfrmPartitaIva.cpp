@@ -1,7 +1,7 @@
 #include "checks/ui/TfrmPartitaIva.h"
 
-#include "app/AppSettings.h"
-#include "app/ui/GradientWidget.h"
+#include "base/AppSettings.h"
+#include "widgets/GradientWidget.h"
 #include "checks/CheckVerdict.h"
 #include "checks/ui/CheckWindowParts.h"
 

@@ -1,12 +1,12 @@
 #include "editor/ui/TfrmAllegaCartella.h"
 
-#include "app/TMisc.h"
-#include "app/ui/Artwork.h"
-#include "app/ui/FileDialog.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/PictureButton.h"
-#include "app/ui/VelloraApplication.h"
+#include "base/TMisc.h"
+#include "widgets/Artwork.h"
+#include "widgets/FileDialog.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
+#include "widgets/Guard.h"
 #include "editor/Attachments.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "storage/TScheda.h"
@@ -101,7 +101,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *parent)
         s.desc->setMaxLength(TScheda::Info(TScheda::Desc01).capacity); // what the record's field holds
 
         connect(s.file, &QLineEdit::textChanged, this, [this, i] { RegolaApri(i); });
-        connect(s.sfoglia, &QPushButton::clicked, this, VelloraApplication::Guard([this, i] { Sfoglia(i); }));
+        connect(s.sfoglia, &QPushButton::clicked, this, Guard([this, i] { Sfoglia(i); }));
         connect(s.apri, &QPushButton::clicked, this, [this, i] { Apri(i); });
         connect(s.cancella, &PictureButton::clicked, this, [this, i] { Cancella(i); });
     }

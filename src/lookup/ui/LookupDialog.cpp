@@ -1,7 +1,7 @@
 #include "lookup/ui/LookupDialog.h"
 
-#include "app/ui/GradientWidget.h"
-#include "app/ui/Placement.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/Placement.h"
 #include "lookup/ui/LookupLook.h"
 
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #include "lookup/ui/RecordListPage.h"
 
-#include "app/ui/Artwork.h"
-#include "app/ui/EnterPressesButton.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
+#include "widgets/Artwork.h"
+#include "widgets/EnterPressesButton.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "lookup/FindInList.h"
 #include "lookup/RecordLoader.h"

@@ -1,7 +1,7 @@
 #include "lookup/ui/TfrmApriCondomino.h"
 
-#include "app/AppSettings.h"
-#include "app/ui/GradientWidget.h"
+#include "base/AppSettings.h"
+#include "widgets/GradientWidget.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "lookup/ListLine.h"
 #include "output/ui/ListPrint.h"

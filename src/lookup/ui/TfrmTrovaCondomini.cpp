@@ -1,8 +1,8 @@
 #include "lookup/ui/TfrmTrovaCondomini.h"
 
-#include "app/AppSettings.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
+#include "base/AppSettings.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "output/ui/ListPrint.h"
 #include "lookup/ui/LookupLook.h"

@@ -1,6 +1,6 @@
 #include "output/ui/ListPrint.h"
 
-#include "app/ui/PrintDialog.h"
+#include "widgets/PrintDialog.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "output/ListReport.h"
 #include "output/ui/PrintJob.h"

@@ -1,6 +1,6 @@
 #include "output/ui/TfrmExpAnagrafica.h"
 
-#include "app/ui/GradientWidget.h"
+#include "widgets/GradientWidget.h"
 #include "editor/ui/TfrmProprietari.h"
 
 TfrmExpAnagrafica *frmExpAnagrafica = nullptr;

@@ -1,7 +1,7 @@
 #include "output/ui/TfrmExpRegistro.h"
 
-#include "app/AppSettings.h"
-#include "app/ui/GradientWidget.h"
+#include "base/AppSettings.h"
+#include "widgets/GradientWidget.h"
 #include "archives/ui/TfrmApriRegistro.h"
 
 #include <QShowEvent>

@@ -1,9 +1,9 @@
 #include "output/ui/TfrmStampaAnagrafica.h"
 
-#include "app/AppSettings.h"
-#include "app/ui/Artwork.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/PrintDialog.h"
+#include "base/AppSettings.h"
+#include "widgets/Artwork.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/PrintDialog.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "output/RecordFormReport.h"
 #include "output/ui/PrintJob.h"
