@@ -4,7 +4,7 @@
 
 #include "widgets/GradientWidget.h"
 #include "widgets/MessageBox.h"
-#include "app/ui/WindowFlow.h"
+#include "widgets/WindowFlow.h"
 #include "app/ui/WindowRegistry.h"
 
 #include <QFile>

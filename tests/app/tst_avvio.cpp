@@ -8,7 +8,7 @@
 #include "app/ui/TfrmAvvio.h"
 #include "app/ui/TfrmInfo.h"
 #include "app/ui/TfrmSplash.h"
-#include "app/ui/WindowFlow.h"
+#include "widgets/WindowFlow.h"
 #include "app/ui/WindowRegistry.h"
 #include "archives/ui/TfrmApriArchivio.h"
 #include "output/ListReport.h"

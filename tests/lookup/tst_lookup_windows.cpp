@@ -105,6 +105,7 @@ private:
     template <typename W> W *showWindow()
     {
         auto *w = new W(ed);
+        w->SetEditor(ed);
         w->show();
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w))
@@ -559,6 +560,7 @@ void TestLookupWindows::searchDoubleClickNeedsCallerMark()
     QFETCH(bool, loads);
     WriteArchive(archive(), Standard());
     auto *raw = new TfrmTrovaCondomini(ed);
+    raw->SetEditor(ed);
     raw->lblMemory = mark;
     raw->show();
     std::unique_ptr<TfrmTrovaCondomini> w(raw);

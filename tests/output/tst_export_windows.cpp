@@ -37,9 +37,11 @@ ExportWindow *Open(const QString &which, const QString &archive)
     if (which == QLatin1String("registro")) {
         frmApriRegistro->lblFile = QStringLiteral("  ") + archive + QStringLiteral(" ");
         w = new TfrmExpRegistro(frmApriRegistro);
+        w->SetArchivePath(frmApriRegistro->lblFile);
     } else {
         frmProprietari->lblFile = archive;
         w = new TfrmExpAnagrafica(frmProprietari);
+        w->SetArchivePath(frmProprietari->lblFile);
     }
     w->show();
     return w;

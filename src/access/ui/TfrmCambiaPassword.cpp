@@ -8,7 +8,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/Placement.h"
 #include "widgets/PictureButton.h"
-#include "app/ui/WindowFlow.h"
+#include "widgets/WindowFlow.h"
 #include "storage/TextRules.h"
 
 #include <QCloseEvent>

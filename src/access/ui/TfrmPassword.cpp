@@ -8,8 +8,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/Placement.h"
 #include "widgets/PictureButton.h"
-#include "app/ui/TfrmAvvio.h"
-#include "app/ui/WindowFlow.h"
+#include "widgets/WindowFlow.h"
 #include "storage/TextRules.h"
 
 #include <QCloseEvent>
@@ -181,7 +180,7 @@ void TfrmPassword::cmdOKClick()
         return;
     }
     if (granted) {
-        WindowFlow::HandOver(frmAvvio, this);
+        WindowFlow::HandOver(WindowFlow::StartWindow(), this);
         return;
     }
     MessageBox::Show(this, MessageBox::Plain, QStringLiteral("Attenzione: password errata."));

@@ -9,7 +9,7 @@
 #include "widgets/ShowHelp.h"
 #include "app/ui/TfrmInfo.h"
 #include "app/ui/TfrmSplash.h"
-#include "app/ui/WindowFlow.h"
+#include "widgets/WindowFlow.h"
 #include "archives/ui/TfrmApriArchivio.h"
 #include "archives/ui/TfrmApriRegistro.h"
 #include "archives/ui/TfrmCreaArchivio.h"
@@ -17,6 +17,15 @@
 #include <QCloseEvent>
 
 TfrmAvvio *frmAvvio = nullptr;
+
+namespace {
+// The windows of the subsystems go back to this window through the kit's
+// WindowFlow, which learns it when the program is loaded.
+const bool g_startWired = [] {
+    WindowFlow::SetStartWindow([] { return static_cast<QWidget *>(frmAvvio); });
+    return true;
+}();
+} // namespace
 
 namespace {
 const QColor kTop(0xFF5D85A6);

@@ -8,8 +8,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
 #include "widgets/ShowHelp.h"
-#include "app/ui/TfrmAvvio.h"
-#include "app/ui/WindowFlow.h"
+#include "widgets/WindowFlow.h"
 #include "archives/ArchiveNames.h"
 #include "storage/TextRules.h"
 
@@ -105,7 +104,7 @@ void TfrmCreaArchivio::showEvent(QShowEvent *event)
 void TfrmCreaArchivio::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    WindowFlow::HandOver(frmAvvio, this);
+    WindowFlow::HandOver(WindowFlow::StartWindow(), this);
 }
 
 void TfrmCreaArchivio::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, QColor(0xFF427AA8), Qt::white); }

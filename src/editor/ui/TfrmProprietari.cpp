@@ -8,8 +8,7 @@
 #include "widgets/Modal.h"
 #include "widgets/PictureButton.h"
 #include "widgets/ShowHelp.h"
-#include "app/ui/TfrmAvvio.h"
-#include "app/ui/WindowFlow.h"
+#include "widgets/WindowFlow.h"
 #include "checks/ui/TfrmCodFisc.h"
 #include "checks/ui/TfrmIban.h"
 #include "checks/ui/TfrmPartitaIva.h"
@@ -310,6 +309,27 @@ void TfrmProprietari::SvuotaScheda()
     Box(TScheda::Condomino)->setFocus();
 }
 
+QString TfrmProprietari::ArchiveFile() const { return lblFile; }
+
+QString TfrmProprietari::ArchiveName() const { return lblNome ? lblNome->text() : QString(); }
+
+void TfrmProprietari::LoadRecord(const TScheda &scheda, int numero) { CaricaScheda(scheda, numero); }
+
+void TfrmProprietari::OpenArchive(const QString &file, const QString &name, QWidget *source)
+{
+    lblFile = file;
+    lblNome->setText(name);
+    WindowFlow::HandOver(this, source);
+}
+
+QStringList TfrmProprietari::BoxTexts() const
+{
+    QStringList boxes;
+    for (QLineEdit *box : m_boxes)
+        boxes << box->text();
+    return boxes;
+}
+
 void TfrmProprietari::CaricaScheda(const TScheda &scheda, int numero)
 {
     // setText does not count as typing: a loaded text is shown as stored,
@@ -390,7 +410,7 @@ void TfrmProprietari::closeEvent(QCloseEvent *event)
     // The editor lives as long as the program: closing hands over to the
     // start window, unsaved changes are discarded without a question.
     event->ignore();
-    WindowFlow::HandOver(frmAvvio, this);
+    WindowFlow::HandOver(WindowFlow::StartWindow(), this);
 }
 
 void TfrmProprietari::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, kTop, kBottom); }
@@ -500,6 +520,7 @@ void TfrmProprietari::cmdNuovoClick()
 void TfrmProprietari::cmdApriClick()
 {
     auto *window = new TfrmApriCondomino(this);
+    window->SetEditor(this);
     Modal::Exec(window);
     delete window;
 }
@@ -582,6 +603,7 @@ void TfrmProprietari::cmdAllegaClick()
 void TfrmProprietari::cmdTrovaClick()
 {
     auto *window = new TfrmTrovaCondomini(this);
+    window->SetEditor(this);
     window->lblMemory = QString::fromLatin1(kCallerMark);
     Modal::Exec(window);
     delete window;
@@ -590,6 +612,7 @@ void TfrmProprietari::cmdTrovaClick()
 void TfrmProprietari::cmdStampaClick()
 {
     auto *window = new TfrmStampaAnagrafica(this);
+    window->SetBoxes(BoxTexts());
     Modal::Exec(window);
     delete window;
 }
@@ -597,6 +620,7 @@ void TfrmProprietari::cmdStampaClick()
 void TfrmProprietari::cmdEsportaClick()
 {
     auto *window = new TfrmExpAnagrafica(this);
+    window->SetArchivePath(lblFile);
     Modal::Exec(window);
     delete window;
 }

@@ -2,7 +2,7 @@
 
 #include "base/AppSettings.h"
 #include "widgets/GradientWidget.h"
-#include "editor/ui/TfrmProprietari.h"
+#include "widgets/RecordEditor.h"
 #include "lookup/ListLine.h"
 #include "output/ui/ListPrint.h"
 #include "lookup/ui/LookupLook.h"
@@ -57,7 +57,7 @@ void TfrmApriCondomino::FormShow()
     txtTrova->clear();
     QList<ListLine> lines;
     // A failure keeps what was read so far, without a message.
-    ReadListLines(frmProprietari ? TextRules::Trim(frmProprietari->lblFile) : QString(), lines);
+    ReadListLines(EditorFile(), lines);
     panContainer->Fill(lines);
     txtTrova->setFocus();
 }
@@ -68,14 +68,14 @@ void TfrmApriCondomino::btnTrovaClick() { panContainer->Find(); }
 
 void TfrmApriCondomino::btnStampaClick()
 {
-    ListPrint::PrintRecordList(this, panContainer->Lines());
+    ListPrint::PrintRecordList(this, Editor() ? Editor()->ArchiveName() : QString(), panContainer->Lines());
 }
 
 void TfrmApriCondomino::btnChiudiClick() { close(); }
 
 void TfrmApriCondomino::lstRecordsDblClick()
 {
-    panContainer->LoadChosen(true);
+    panContainer->LoadChosen(Editor(), true);
     close();
 }
 

@@ -3,7 +3,6 @@
 #include "base/AppSettings.h"
 #include "widgets/GradientWidget.h"
 #include "widgets/MessageBox.h"
-#include "editor/ui/TfrmProprietari.h"
 #include "output/ui/ListPrint.h"
 #include "lookup/ui/LookupLook.h"
 #include "lookup/ui/RecordListPage.h"
@@ -248,7 +247,7 @@ void TfrmTrovaCondomini::btnCercaClick()
 
     QList<ListLine> lines;
     try {
-        lines = SearchFilter::Search(frmProprietari ? TextRules::Trim(frmProprietari->lblFile) : QString(), filtri,
+        lines = SearchFilter::Search(EditorFile(), filtri,
                                      lblConta.toInt());
     } catch (const ArchiveError &) {
         MessageBox::Show(this, MessageBox::Plain, QString::fromUtf8(kAccessMessage));
@@ -276,7 +275,7 @@ void TfrmTrovaCondomini::btnChiudiClick() { close(); }
 
 void TfrmTrovaCondomini::lstRecordsDblClick()
 {
-    panContainer->LoadChosen(TextRules::Trim(lblMemory) == QLatin1String(kCallerMark));
+    panContainer->LoadChosen(Editor(), TextRules::Trim(lblMemory) == QLatin1String(kCallerMark));
     close();
 }
 

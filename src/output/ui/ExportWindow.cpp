@@ -138,7 +138,7 @@ void ExportWindow::Riempi()
     QList<QStringList> rows;
     // A failure keeps the rows read so far: the user may still look at them,
     // but they are not the archive, so they must not become an export.
-    m_complete = ExportTables::Fill(m_table, TextRules::Trim(ArchivePath()), rows);
+    m_complete = ExportTables::Fill(m_table, TextRules::Trim(m_archivePath), rows);
     model->SetRows(std::move(rows));
     if (!m_complete)
         MessageBox::ShowError(this, QStringLiteral(

@@ -2,7 +2,6 @@
 
 #include "base/AppSettings.h"
 #include "widgets/GradientWidget.h"
-#include "archives/ui/TfrmApriRegistro.h"
 
 #include <QShowEvent>
 #include <QTableView>
@@ -31,7 +30,6 @@ TfrmExpRegistro::TfrmExpRegistro(QWidget *parent)
     AppFormats::Install(); // FormCreate
 }
 
-QString TfrmExpRegistro::ArchivePath() const { return frmApriRegistro ? frmApriRegistro->lblFile : QString(); }
 
 void TfrmExpRegistro::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, QColor(0xFF427AA8), Qt::white); }
 

@@ -4,7 +4,6 @@
 #include "widgets/Artwork.h"
 #include "widgets/GradientWidget.h"
 #include "widgets/PrintDialog.h"
-#include "editor/ui/TfrmProprietari.h"
 #include "output/RecordFormReport.h"
 #include "output/ui/PrintJob.h"
 #include "storage/TScheda.h"
@@ -91,16 +90,6 @@ void TfrmStampaAnagrafica::paintEvent(QPaintEvent *event)
     QDialog::paintEvent(event);
 }
 
-QStringList TfrmStampaAnagrafica::EditorBoxes()
-{
-    QStringList boxes;
-    for (int field = 0; field < TScheda::EditableCount; ++field) {
-        const QLineEdit *box = frmProprietari ? frmProprietari->Box(field) : nullptr;
-        boxes << (box ? box->text() : QString());
-    }
-    return boxes;
-}
-
 void TfrmStampaAnagrafica::btnAnnullaClick() { reject(); }
 
 void TfrmStampaAnagrafica::btnStampaClick()
@@ -109,7 +98,7 @@ void TfrmStampaAnagrafica::btnStampaClick()
     // through the print dialog without a preview. A failure while printing
     // leaves the window open; the application's error box reports it.
     const ReportDocument report =
-        RecordFormReport::Build(EditorBoxes(), RecordFormReport::Footer(QDateTime::currentDateTime()));
+        RecordFormReport::Build(m_boxes, RecordFormReport::Footer(QDateTime::currentDateTime()));
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.name);
     printer.setPageLayout(report.pageLayout);
