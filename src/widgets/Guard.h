@@ -1,5 +1,8 @@
 #pragma once
+#include <QObject>
+
 #include <exception>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -34,4 +37,22 @@ auto Guard(Handler handler)
             ReportCurrentException();
         }
     };
+}
+
+// connect() with the handler wrapped in Guard: the handler may be a member
+// function of the receiver or any callable, taking the signal's arguments or
+// none. Every window connects its handlers this way.
+template <class Sender, class Signal, class Receiver, class Handler>
+QMetaObject::Connection GuardedConnect(const Sender *sender, Signal signal, Receiver *receiver, Handler handler)
+{
+    if constexpr (std::is_member_function_pointer_v<Handler>) {
+        return QObject::connect(sender, signal, receiver, Guard([receiver, handler](auto &&...args) {
+            if constexpr (std::is_invocable_v<Handler, Receiver *, decltype(args)...>)
+                std::invoke(handler, receiver, std::forward<decltype(args)>(args)...);
+            else
+                std::invoke(handler, receiver);
+        }));
+    } else {
+        return QObject::connect(sender, signal, receiver, Guard(std::move(handler)));
+    }
 }

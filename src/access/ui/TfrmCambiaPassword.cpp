@@ -1,5 +1,6 @@
 #include "access/ui/TfrmCambiaPassword.h"
 
+#include "widgets/Guard.h"
 #include "access/Crypt.h"
 #include "access/PasswordStore.h"
 #include "access/ui/AccessArtwork.h"
@@ -111,11 +112,11 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
     setTabOrder(txtConferma, cmdOK);
     setTabOrder(cmdOK, cmdEsci);
 
-    connect(txtPasswordOld, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtPasswordOldChange);
-    connect(txtPasswordNew, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtPasswordNewChange);
-    connect(txtConferma, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtConfermaChange);
-    connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
-    connect(cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
+    GuardedConnect(txtPasswordOld, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtPasswordOldChange);
+    GuardedConnect(txtPasswordNew, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtPasswordNewChange);
+    GuardedConnect(txtConferma, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtConfermaChange);
+    GuardedConnect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
+    GuardedConnect(cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
 }
 
 bool TfrmCambiaPassword::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,6 @@
 #include "access/ui/TfrmPassword.h"
 
+#include "widgets/Guard.h"
 #include "access/Crypt.h"
 #include "access/PasswordStore.h"
 #include "access/ui/AccessArtwork.h"
@@ -102,10 +103,10 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     setTabOrder(cmdOK, btnCambiaPassword);
     setTabOrder(btnCambiaPassword, cmdEsci);
 
-    connect(txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
-    connect(cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
-    connect(cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
-    connect(btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);
+    GuardedConnect(txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
+    GuardedConnect(cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
+    GuardedConnect(cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
+    GuardedConnect(btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);
 }
 
 bool TfrmPassword::eventFilter(QObject *watched, QEvent *event)

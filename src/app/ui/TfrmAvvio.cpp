@@ -1,5 +1,6 @@
 #include "app/ui/TfrmAvvio.h"
 
+#include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "base/TMisc.h"
 #include "widgets/Artwork.h"
@@ -81,17 +82,17 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     imgEsci = picture("imgEsci", {960, 662, 17, 18}, Artwork::Icon({17, 18}, Symbol::Exit, QColor(0xB0, 0x20, 0x20)), true);
 
     // A tile and the caption button under it share one handler.
-    connect(imgCondominio, &PictureButton::clicked, this, &TfrmAvvio::imgCondominioClick);
-    connect(btnCondominio, &PictureButton::clicked, this, &TfrmAvvio::imgCondominioClick);
-    connect(imgProprietari, &PictureButton::clicked, this, &TfrmAvvio::imgProprietariClick);
-    connect(btnProprietari, &PictureButton::clicked, this, &TfrmAvvio::imgProprietariClick);
-    connect(imgRegistro, &PictureButton::clicked, this, &TfrmAvvio::imgRegistroClick);
-    connect(btnRegistro, &PictureButton::clicked, this, &TfrmAvvio::imgRegistroClick);
-    connect(imgInfo, &PictureButton::clicked, this, &TfrmAvvio::imgInfoClick);
-    connect(imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
-    connect(imgGuida, &PictureButton::clicked, this, &TfrmAvvio::imgGuidaClick);
-    connect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
-    connect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::imgEsciClick);
+    GuardedConnect(imgCondominio, &PictureButton::clicked, this, &TfrmAvvio::imgCondominioClick);
+    GuardedConnect(btnCondominio, &PictureButton::clicked, this, &TfrmAvvio::imgCondominioClick);
+    GuardedConnect(imgProprietari, &PictureButton::clicked, this, &TfrmAvvio::imgProprietariClick);
+    GuardedConnect(btnProprietari, &PictureButton::clicked, this, &TfrmAvvio::imgProprietariClick);
+    GuardedConnect(imgRegistro, &PictureButton::clicked, this, &TfrmAvvio::imgRegistroClick);
+    GuardedConnect(btnRegistro, &PictureButton::clicked, this, &TfrmAvvio::imgRegistroClick);
+    GuardedConnect(imgInfo, &PictureButton::clicked, this, &TfrmAvvio::imgInfoClick);
+    GuardedConnect(imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    GuardedConnect(imgGuida, &PictureButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+    GuardedConnect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
+    GuardedConnect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::imgEsciClick);
 
     FormCreate();
 }

@@ -1,5 +1,6 @@
 #include "app/ui/TfrmGuida.h"
 
+#include "widgets/Guard.h"
 #include "base/ProgramFolder.h"
 #include "base/TMisc.h"
 #include "widgets/Artwork.h"
@@ -82,12 +83,12 @@ TfrmGuida::TfrmGuida(QWidget *parent)
     lnkWeb->move(44, 500);
     lnkWeb->adjustSize();
     lnkWeb->AttachIcon(imgPDF);
-    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmGuida::lnkWebClick);
+    GuardedConnect(lnkWeb, &LinkLabel::clicked, this, &TfrmGuida::lnkWebClick);
 
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), panel);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     btnChiudi->setGeometry(472, 490, 161, 38);
-    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+    GuardedConnect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TfrmGuida::SetTopic(const QString &title, const QString &text)

@@ -1,5 +1,6 @@
 #include "app/ui/TfrmInfo.h"
 
+#include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "base/TMisc.h"
 #include "widgets/Artwork.h"
@@ -49,7 +50,7 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     buttonFont.setStyleHint(QFont::SansSerif);
     buttonFont.setPointSize(12);
     btnChiudi->setFont(buttonFont);
-    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+    GuardedConnect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
 
     imgEmail = new PictureButton(this);
     imgEmail->setObjectName(QStringLiteral("imgEmail"));
@@ -60,7 +61,7 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     lnkWeb->move(46, 536);
     lnkWeb->adjustSize();
     lnkWeb->AttachIcon(imgEmail);
-    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmInfo::lnkWebClick);
+    GuardedConnect(lnkWeb, &LinkLabel::clicked, this, &TfrmInfo::lnkWebClick);
 }
 
 QString TfrmInfo::MailLink()

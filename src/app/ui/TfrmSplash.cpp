@@ -1,5 +1,6 @@
 #include "app/ui/TfrmSplash.h"
 
+#include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "base/TMisc.h"
 #include "widgets/Artwork.h"
@@ -58,12 +59,12 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     lnkWeb->move(54, 409);
     lnkWeb->adjustSize();
     lnkWeb->AttachIcon(imgWeb);
-    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmSplash::lnkWebClick);
+    GuardedConnect(lnkWeb, &LinkLabel::clicked, this, &TfrmSplash::lnkWebClick);
 
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), panel);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     btnChiudi->setGeometry(473, 402, 160, 34);
-    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+    GuardedConnect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TfrmSplash::lnkWebClick()

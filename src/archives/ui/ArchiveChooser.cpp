@@ -1,5 +1,6 @@
 #include "archives/ui/ArchiveChooser.h"
 
+#include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "base/ProgramFolder.h"
 #include "widgets/Artwork.h"
@@ -77,10 +78,10 @@ ArchiveChooser::ArchiveChooser(const QString &caption, const QString &bannerTitl
     btnAnnulla->setCaption(QStringLiteral("Annulla"));
     btnAnnulla->setPixmap(Artwork::CaptionButton({215, 50}, btnAnnulla->caption(), QColor(0x8A, 0x8A, 0x8A)));
 
-    connect(btnApri, &PictureButton::clicked, this, &ArchiveChooser::btnApriClick);
-    connect(btnElimina, &PictureButton::clicked, this, &ArchiveChooser::btnEliminaClick);
-    connect(btnAnnulla, &PictureButton::clicked, this, &ArchiveChooser::btnAnnullaClick);
-    connect(imgGuida, &PictureButton::clicked, this, &ArchiveChooser::imgGuidaClick);
+    GuardedConnect(btnApri, &PictureButton::clicked, this, &ArchiveChooser::btnApriClick);
+    GuardedConnect(btnElimina, &PictureButton::clicked, this, &ArchiveChooser::btnEliminaClick);
+    GuardedConnect(btnAnnulla, &PictureButton::clicked, this, &ArchiveChooser::btnAnnullaClick);
+    GuardedConnect(imgGuida, &PictureButton::clicked, this, &ArchiveChooser::imgGuidaClick);
 
     AppFormats::Install();
 }

@@ -1,5 +1,6 @@
 #include "archives/ui/TfrmCreaArchivio.h"
 
+#include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "base/ProgramFolder.h"
 #include "widgets/Artwork.h"
@@ -79,9 +80,9 @@ TfrmCreaArchivio::TfrmCreaArchivio(QWidget *parent)
     btnAnnulla->setCaption(QStringLiteral("Annulla"));
     btnAnnulla->setPixmap(Artwork::CaptionButton({185, 50}, btnAnnulla->caption(), QColor(0x8A, 0x8A, 0x8A)));
 
-    connect(btnApplica, &PictureButton::clicked, this, &TfrmCreaArchivio::btnApplicaClick);
-    connect(btnAnnulla, &PictureButton::clicked, this, &TfrmCreaArchivio::btnAnnullaClick);
-    connect(imgGuida, &PictureButton::clicked, this, &TfrmCreaArchivio::imgGuidaClick);
+    GuardedConnect(btnApplica, &PictureButton::clicked, this, &TfrmCreaArchivio::btnApplicaClick);
+    GuardedConnect(btnAnnulla, &PictureButton::clicked, this, &TfrmCreaArchivio::btnAnnullaClick);
+    GuardedConnect(imgGuida, &PictureButton::clicked, this, &TfrmCreaArchivio::imgGuidaClick);
 
     // FormCreate
     AppFormats::Install();

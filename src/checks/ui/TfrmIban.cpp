@@ -1,5 +1,6 @@
 #include "checks/ui/TfrmIban.h"
 
+#include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "widgets/GradientWidget.h"
 #include "checks/CheckVerdict.h"
@@ -28,9 +29,9 @@ TfrmIban::TfrmIban(QWidget *parent)
     btnChiudi = parts.btnChiudi;
 
     txtIban->installEventFilter(this);
-    connect(txtIban, &QLineEdit::textEdited, this, &TfrmIban::txtIbanTyping);
-    connect(btnControlla, &QPushButton::clicked, this, &TfrmIban::btnControllaClick);
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmIban::btnChiudiClick);
+    GuardedConnect(txtIban, &QLineEdit::textEdited, this, &TfrmIban::txtIbanTyping);
+    GuardedConnect(btnControlla, &QPushButton::clicked, this, &TfrmIban::btnControllaClick);
+    GuardedConnect(btnChiudi, &QPushButton::clicked, this, &TfrmIban::btnChiudiClick);
 
     FormCreate();
 }

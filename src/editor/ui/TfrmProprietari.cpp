@@ -1,5 +1,6 @@
 #include "editor/ui/TfrmProprietari.h"
 
+#include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "base/TMisc.h"
 #include "widgets/Artwork.h"
@@ -224,7 +225,7 @@ void TfrmProprietari::BuildLayout()
         box->installEventFilter(this);
         PaintBox(box, false);
         if (c.rule == CampiEditor::TypingRule::Trim || c.rule == CampiEditor::TypingRule::TrimUpper)
-            connect(box, &QLineEdit::textEdited, this, [this, i] { BoxTyping(i); });
+            GuardedConnect(box, &QLineEdit::textEdited, this, [this, i] { BoxTyping(i); });
         m_boxes[std::size_t(i)] = box;
     }
 
@@ -260,21 +261,21 @@ void TfrmProprietari::BuildLayout()
         panInfo->setPalette(pal);
     }
 
-    connect(cmdNuovo, &PictureButton::clicked, this, &TfrmProprietari::cmdNuovoClick);
-    connect(cmdApri, &PictureButton::clicked, this, &TfrmProprietari::cmdApriClick);
-    connect(cmdSalva, &PictureButton::clicked, this, &TfrmProprietari::cmdSalvaClick);
-    connect(cmdDuplica, &PictureButton::clicked, this, &TfrmProprietari::cmdDuplicaClick);
-    connect(cmdAllega, &PictureButton::clicked, this, &TfrmProprietari::cmdAllegaClick);
-    connect(cmdTrova, &PictureButton::clicked, this, &TfrmProprietari::cmdTrovaClick);
-    connect(cmdStampa, &PictureButton::clicked, this, &TfrmProprietari::cmdStampaClick);
-    connect(cmdEsporta, &PictureButton::clicked, this, &TfrmProprietari::cmdEsportaClick);
-    connect(cmdGuida, &PictureButton::clicked, this, &TfrmProprietari::cmdGuidaClick);
-    connect(cmdEsci, &PictureButton::clicked, this, &TfrmProprietari::cmdEsciClick);
-    connect(cmdElimina, &PictureButton::clicked, this, &TfrmProprietari::cmdEliminaClick);
-    connect(btnCodFisc, &PictureButton::clicked, this, &TfrmProprietari::btnCodFiscClick);
-    connect(btnPartitaIva, &PictureButton::clicked, this, &TfrmProprietari::btnPartitaIvaClick);
-    connect(btnIban, &PictureButton::clicked, this, &TfrmProprietari::btnIbanClick);
-    connect(btnEmail, &PictureButton::clicked, this, &TfrmProprietari::btnEmailClick);
+    GuardedConnect(cmdNuovo, &PictureButton::clicked, this, &TfrmProprietari::cmdNuovoClick);
+    GuardedConnect(cmdApri, &PictureButton::clicked, this, &TfrmProprietari::cmdApriClick);
+    GuardedConnect(cmdSalva, &PictureButton::clicked, this, &TfrmProprietari::cmdSalvaClick);
+    GuardedConnect(cmdDuplica, &PictureButton::clicked, this, &TfrmProprietari::cmdDuplicaClick);
+    GuardedConnect(cmdAllega, &PictureButton::clicked, this, &TfrmProprietari::cmdAllegaClick);
+    GuardedConnect(cmdTrova, &PictureButton::clicked, this, &TfrmProprietari::cmdTrovaClick);
+    GuardedConnect(cmdStampa, &PictureButton::clicked, this, &TfrmProprietari::cmdStampaClick);
+    GuardedConnect(cmdEsporta, &PictureButton::clicked, this, &TfrmProprietari::cmdEsportaClick);
+    GuardedConnect(cmdGuida, &PictureButton::clicked, this, &TfrmProprietari::cmdGuidaClick);
+    GuardedConnect(cmdEsci, &PictureButton::clicked, this, &TfrmProprietari::cmdEsciClick);
+    GuardedConnect(cmdElimina, &PictureButton::clicked, this, &TfrmProprietari::cmdEliminaClick);
+    GuardedConnect(btnCodFisc, &PictureButton::clicked, this, &TfrmProprietari::btnCodFiscClick);
+    GuardedConnect(btnPartitaIva, &PictureButton::clicked, this, &TfrmProprietari::btnPartitaIvaClick);
+    GuardedConnect(btnIban, &PictureButton::clicked, this, &TfrmProprietari::btnIbanClick);
+    GuardedConnect(btnEmail, &PictureButton::clicked, this, &TfrmProprietari::btnEmailClick);
 }
 
 void TfrmProprietari::FormCreate()

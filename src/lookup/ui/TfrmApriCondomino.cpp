@@ -1,5 +1,6 @@
 #include "lookup/ui/TfrmApriCondomino.h"
 
+#include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "widgets/GradientWidget.h"
 #include "widgets/RecordEditor.h"
@@ -41,10 +42,10 @@ TfrmApriCondomino::TfrmApriCondomino(QWidget *parent)
     btnChiudi = panContainer->btnChiudi;
     btnStampa = panContainer->btnStampa;
 
-    connect(btnTrova, &QPushButton::clicked, this, &TfrmApriCondomino::btnTrovaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &TfrmApriCondomino::btnStampaClick);
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmApriCondomino::btnChiudiClick);
-    connect(panContainer, &RecordListPage::listDoubleClicked, this, &TfrmApriCondomino::lstRecordsDblClick);
+    GuardedConnect(btnTrova, &QPushButton::clicked, this, &TfrmApriCondomino::btnTrovaClick);
+    GuardedConnect(btnStampa, &QPushButton::clicked, this, &TfrmApriCondomino::btnStampaClick);
+    GuardedConnect(btnChiudi, &QPushButton::clicked, this, &TfrmApriCondomino::btnChiudiClick);
+    GuardedConnect(panContainer, &RecordListPage::listDoubleClicked, this, &TfrmApriCondomino::lstRecordsDblClick);
 
     FormCreate();
 }

@@ -1,5 +1,6 @@
 #include "lookup/ui/TfrmTrovaCondomini.h"
 
+#include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "widgets/GradientWidget.h"
 #include "widgets/MessageBox.h"
@@ -109,13 +110,13 @@ TfrmTrovaCondomini::TfrmTrovaCondomini(QWidget *parent)
     lblTrovate->setStyleSheet(QStringLiteral("color: #008B8B;"));
     panContainer->hide();
 
-    connect(btnCerca, &QPushButton::pressed, this, &TfrmTrovaCondomini::btnCercaMouseDown);
-    connect(btnCerca, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnCercaClick);
-    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnAnnullaClick);
-    connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnTrovaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnStampaClick);
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnChiudiClick);
-    connect(panContainer, &RecordListPage::listDoubleClicked, this, &TfrmTrovaCondomini::lstRecordsDblClick);
+    GuardedConnect(btnCerca, &QPushButton::pressed, this, &TfrmTrovaCondomini::btnCercaMouseDown);
+    GuardedConnect(btnCerca, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnCercaClick);
+    GuardedConnect(btnAnnulla, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnAnnullaClick);
+    GuardedConnect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnTrovaClick);
+    GuardedConnect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnStampaClick);
+    GuardedConnect(btnChiudi, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnChiudiClick);
+    GuardedConnect(panContainer, &RecordListPage::listDoubleClicked, this, &TfrmTrovaCondomini::lstRecordsDblClick);
 
     FormCreate();
 }

@@ -1,5 +1,6 @@
 #include "output/ui/TfrmStampaAnagrafica.h"
 
+#include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "widgets/Artwork.h"
 #include "widgets/GradientWidget.h"
@@ -76,8 +77,8 @@ TfrmStampaAnagrafica::TfrmStampaAnagrafica(QWidget *parent)
 
     btnAnnulla = Button(this, "btnAnnulla", QStringLiteral("Annulla"), QPoint(18, 243));
     btnStampa = Button(this, "btnStampa", QStringLiteral("Stampa"), QPoint(208, 243));
-    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmStampaAnagrafica::btnAnnullaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &TfrmStampaAnagrafica::btnStampaClick);
+    GuardedConnect(btnAnnulla, &QPushButton::clicked, this, &TfrmStampaAnagrafica::btnAnnullaClick);
+    GuardedConnect(btnStampa, &QPushButton::clicked, this, &TfrmStampaAnagrafica::btnStampaClick);
 
     FormCreate();
 }
