@@ -14,12 +14,12 @@
 // (its check found a wrong result), 2 bad usage.
 #include "ArchiveGenerator.h"
 
-#include "app/ProgramFolder.h"
-#include "app/TMisc.h"
-#include "app/ui/FileDialog.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/PictureButton.h"
-#include "app/ui/PrintDialog.h"
+#include "base/ProgramFolder.h"
+#include "base/TMisc.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
+#include "widgets/PrintDialog.h"
 #include "app/ui/WindowRegistry.h"
 #include "archives/ui/TfrmApriRegistro.h"
 #include "editor/ui/TfrmProprietari.h"
@@ -234,6 +234,7 @@ void ListWindow(benchmark::State &state, int records)
     frmProprietari->lblFile = a.path;
     for (auto _ : state) {
         auto *w = new TfrmApriCondomino(frmProprietari);
+        w->SetEditor(frmProprietari);
         PaintCounter painted(w->lstRecords->viewport());
         w->show();
         const bool ok = WaitPainted(painted);
@@ -258,6 +259,7 @@ void SearchWindow(benchmark::State &state, int records)
     for (auto _ : state) {
         state.PauseTiming();
         auto *w = new TfrmTrovaCondomini(frmProprietari);
+        w->SetEditor(frmProprietari);
         w->lblMemory = QStringLiteral("proprietari");
         {
             PaintCounter shown(w);
@@ -374,6 +376,7 @@ void LoaderWindow(benchmark::State &state, int records)
     const GeneratedArchive &a = Archive(records);
     frmProprietari->lblFile = a.path;
     auto *w = new TfrmApriCondomino(frmProprietari);
+    w->SetEditor(frmProprietari);
     {
         PaintCounter painted(w->lstRecords->viewport());
         w->show();
@@ -393,7 +396,7 @@ void LoaderWindow(benchmark::State &state, int records)
         state.PauseTiming();
         frmProprietari->lblPosizione.clear();
         state.ResumeTiming();
-        w->panContainer->LoadChosen(true);
+        w->panContainer->LoadChosen(frmProprietari, true);
         if (frmProprietari->lblPosizione != QString::number(records)) {
             state.SkipWithError("the record was not loaded");
             break;

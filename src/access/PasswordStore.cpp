@@ -1,6 +1,6 @@
 #include "access/PasswordStore.h"
 
-#include "app/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "storage/SafeFile.h"
 #include "storage/TextRules.h"
 

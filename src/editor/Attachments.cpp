@@ -1,6 +1,6 @@
 #include "editor/Attachments.h"
 
-#include "app/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 #include "storage/Cp1252.h"
 #include "storage/SafeFile.h"
 #include "storage/TextRules.h"

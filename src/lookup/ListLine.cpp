@@ -1,6 +1,6 @@
 #include "lookup/ListLine.h"
 
-#include "app/ArchiveScan.h"
+#include "base/ArchiveScan.h"
 #include "lookup/SummaryLine.h"
 #include "storage/TArchivio.h"
 #include "storage/TextRules.h"

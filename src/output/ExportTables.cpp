@@ -1,6 +1,6 @@
 #include "output/ExportTables.h"
 
-#include "app/ArchiveScan.h"
+#include "base/ArchiveScan.h"
 #include "storage/TArchivio.h"
 
 #include <QCollator>

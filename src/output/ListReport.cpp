@@ -1,6 +1,6 @@
 #include "output/ListReport.h"
 
-#include "app/AppSettings.h"
+#include "base/AppSettings.h"
 
 #include <QPageSize>
 

@@ -1,6 +1,6 @@
 #include "output/RecordFormReport.h"
 
-#include "app/AppSettings.h"
+#include "base/AppSettings.h"
 #include "storage/TScheda.h"
 #include "storage/TextRules.h"
 

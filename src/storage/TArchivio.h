@@ -1,4 +1,5 @@
 #pragma once
+#include "base/MessageError.h"
 #include "storage/TScheda.h"
 
 #include <QFile>
@@ -10,15 +11,10 @@
 
 // A failure of an archive operation; what() and message() hold the system's
 // description of what went wrong. The calling window words its own message.
-class ArchiveError : public std::runtime_error
+class ArchiveError : public MessageError
 {
 public:
-    explicit ArchiveError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
+    explicit ArchiveError(const QString &message) : MessageError(message) {}
 };
 
 // An open archive file: fixed 4877-byte records, no header, record n at

@@ -3,8 +3,8 @@
 #include "AccessWindows.h"
 #include "common/FullDisk.h"
 
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
 
 #include <QFile>
 #include "storage/SafeFile.h"

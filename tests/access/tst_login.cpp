@@ -2,9 +2,9 @@
 // the yellow frame and the hand-overs.
 #include "AccessWindows.h"
 
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/WindowFlow.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
+#include "widgets/WindowFlow.h"
 #include "app/ui/WindowRegistry.h"
 
 #include <QFile>

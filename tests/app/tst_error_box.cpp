@@ -1,7 +1,7 @@
 // The application object: an exception escaping an event handler reaches the
 // error box and the program goes on; Qt's own texts are Italian; Enter on a
 // focused push button presses it.
-#include "app/ui/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "app/ui/VelloraApplication.h"
 #include "storage/TArchivio.h"
 

@@ -2,11 +2,11 @@
 // print seams, and the start window's button that opens it.
 #include "common/TestSupport.h"
 
-#include "app/ui/FileDialog.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/Modal.h"
-#include "app/ui/PictureButton.h"
-#include "app/ui/PrintDialog.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Modal.h"
+#include "widgets/PictureButton.h"
+#include "widgets/PrintDialog.h"
 #include "app/ui/TfrmAvvio.h"
 #include "app/ui/TfrmStrumenti.h"
 #include "app/ui/WindowRegistry.h"

@@ -1,5 +1,5 @@
 // The desktop opener: what the desktop receives for what callers pass.
-#include "app/TMisc.h"
+#include "base/TMisc.h"
 
 #include <QtTest>
 

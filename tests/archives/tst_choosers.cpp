@@ -1,9 +1,9 @@
 // The two archive choosers: listing, order, count line, Apri and Elimina.
 #include "common/TestSupport.h"
 
-#include "app/ui/MessageBox.h"
-#include "app/ui/Modal.h"
-#include "app/ui/PictureButton.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Modal.h"
+#include "widgets/PictureButton.h"
 #include "app/ui/TfrmAvvio.h"
 #include "app/ui/WindowRegistry.h"
 #include "archives/ui/TfrmApriArchivio.h"

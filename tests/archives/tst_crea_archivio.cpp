@@ -2,9 +2,9 @@
 // unsafe names refused.
 #include "common/TestSupport.h"
 
-#include "app/ui/BoxHighlight.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/PictureButton.h"
+#include "widgets/BoxHighlight.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
 #include "app/ui/TfrmAvvio.h"
 #include "app/ui/WindowRegistry.h"
 #include "archives/ui/TfrmCreaArchivio.h"

@@ -1,6 +1,6 @@
 // The three check windows: what Controlla shows and whether the window
 // closes, the typing rules, the VAT key filter, Enter and the box limits.
-#include "app/ui/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "checks/ui/TfrmCodFisc.h"
 #include "checks/ui/TfrmIban.h"
 #include "checks/ui/TfrmPartitaIva.h"

@@ -1,11 +1,11 @@
 #include "common/TestSupport.h"
 
-#include "app/ProgramFolder.h"
-#include "app/TMisc.h"
-#include "app/ui/FileDialog.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/Modal.h"
-#include "app/ui/PrintDialog.h"
+#include "base/ProgramFolder.h"
+#include "base/TMisc.h"
+#include "widgets/FileDialog.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Modal.h"
+#include "widgets/PrintDialog.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -91,7 +91,7 @@ CliRun RunCli(const QStringList &args, const QByteArray &input)
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }
 
-#include "app/ArchiveScan.h"
+#include "base/ArchiveScan.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // The record editor's commands: save, duplicate, delete, the windows and
 // links it opens, the hint line and the hand-over back to the start window.
-#include "app/HelpTopics.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/Modal.h"
-#include "app/ui/PictureButton.h"
+#include "base/HelpTopics.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Modal.h"
+#include "widgets/PictureButton.h"
 #include "app/ui/TfrmAvvio.h"
 #include "app/ui/TfrmGuida.h"
 #include "checks/ui/TfrmCodFisc.h"

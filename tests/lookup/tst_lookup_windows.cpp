@@ -1,9 +1,9 @@
 // The record list window and the search window: filling, finding, the
 // search pages, the Enter chains and highlights, and what a double click
 // loads into the record editor.
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/PrintDialog.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PrintDialog.h"
 #include "common/TestSupport.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "lookup/SummaryLine.h"
@@ -105,6 +105,7 @@ private:
     template <typename W> W *showWindow()
     {
         auto *w = new W(ed);
+        w->SetEditor(ed);
         w->show();
         w->activateWindow();
         if (!QTest::qWaitForWindowActive(w))
@@ -559,6 +560,7 @@ void TestLookupWindows::searchDoubleClickNeedsCallerMark()
     QFETCH(bool, loads);
     WriteArchive(archive(), Standard());
     auto *raw = new TfrmTrovaCondomini(ed);
+    raw->SetEditor(ed);
     raw->lblMemory = mark;
     raw->show();
     std::unique_ptr<TfrmTrovaCondomini> w(raw);

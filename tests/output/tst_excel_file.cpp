@@ -1,7 +1,7 @@
 // The spreadsheet export file, byte for byte, and the grids it is made from.
 #include "common/FullDisk.h"
 #include "common/TestSupport.h"
-#include "app/ui/MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "output/ExcelFile.h"
 #include "output/ExportTables.h"
 #include "output/ui/TExcelExport.h"

@@ -1,8 +1,8 @@
 // The two export windows: filling, in-place edits, the export procedure.
 #include "common/TestSupport.h"
 
-#include "app/ui/MessageBox.h"
-#include "app/ui/PictureButton.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
 #include "app/ui/WindowRegistry.h"
 #include "archives/ui/TfrmApriRegistro.h"
 #include "editor/ui/TfrmProprietari.h"
@@ -37,9 +37,11 @@ ExportWindow *Open(const QString &which, const QString &archive)
     if (which == QLatin1String("registro")) {
         frmApriRegistro->lblFile = QStringLiteral("  ") + archive + QStringLiteral(" ");
         w = new TfrmExpRegistro(frmApriRegistro);
+        w->SetArchivePath(frmApriRegistro->lblFile);
     } else {
         frmProprietari->lblFile = archive;
         w = new TfrmExpAnagrafica(frmProprietari);
+        w->SetArchivePath(frmProprietari->lblFile);
     }
     w->show();
     return w;

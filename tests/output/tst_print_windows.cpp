@@ -3,9 +3,9 @@
 #include "common/TestSupport.h"
 #include "output/tst_print_support.h"
 
-#include "app/ui/Modal.h"
-#include "app/ui/PictureButton.h"
-#include "app/ui/PrintDialog.h"
+#include "widgets/Modal.h"
+#include "widgets/PictureButton.h"
+#include "widgets/PrintDialog.h"
 #include "app/ui/WindowRegistry.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "output/ListReport.h"
@@ -67,6 +67,7 @@ void TestPrintWindows::recordWindow_printsTheBoxesAsTheyStand()
     PrintDialog::QueueAnswer(pdf);
 
     auto *window = new TfrmStampaAnagrafica(frmProprietari);
+    window->SetBoxes(frmProprietari->BoxTexts());
     QCOMPARE(window->windowTitle(), QStringLiteral(" Stampa scheda"));
     window->show();
     window->btnStampa->click();
@@ -115,6 +116,7 @@ void TestPrintWindows::recordWindow_cancelledDialogPrintsNothing()
     FillEditor({{TScheda::Condomino, "ROSSI"}});
     PrintDialog::QueueAnswer(QString()); // cancelled
     auto *window = new TfrmStampaAnagrafica(frmProprietari);
+    window->SetBoxes(frmProprietari->BoxTexts());
     window->show();
     window->btnStampa->click();
     QCOMPARE(PrintDialog::TimesShown(), 1);
@@ -128,6 +130,7 @@ void TestPrintWindows::recordWindow_annullaNeverAsks()
 {
     PrintDialog::QueueAnswer(m_env->path("mai.pdf"));
     auto *window = new TfrmStampaAnagrafica(frmProprietari);
+    window->SetBoxes(frmProprietari->BoxTexts());
     window->show();
     window->btnAnnulla->click();
     QVERIFY(!window->isVisible());
@@ -141,6 +144,7 @@ void TestPrintWindows::recordWindow_printFailureKeepsItOpen()
     FillEditor({{TScheda::Condomino, "ROSSI"}});
     PrintDialog::QueueAnswer(m_env->path("cartella_assente/scheda.pdf"));
     auto *window = new TfrmStampaAnagrafica(frmProprietari);
+    window->SetBoxes(frmProprietari->BoxTexts());
     window->show();
     // Not handled by the window: the error goes on to the application's
     // error box, and the window stays open.
@@ -174,7 +178,7 @@ void TestPrintWindows::listPrint_titles()
     const QString pdf = m_env->path("elenco.pdf");
     PrintDialog::QueueAnswer(pdf);
     const bool printed = search ? ListPrint::PrintSearchResults(frmProprietari, lines)
-                                : ListPrint::PrintRecordList(frmProprietari, lines);
+                                : ListPrint::PrintRecordList(frmProprietari, frmProprietari->ArchiveName(), lines);
     QVERIFY(printed);
     QCOMPARE(PrintDialog::TimesShown(), 1);
 
@@ -193,7 +197,7 @@ void TestPrintWindows::listPrint_titles()
 void TestPrintWindows::listPrint_cancelledDialogPrintsNothing()
 {
     PrintDialog::QueueAnswer(QString());
-    QVERIFY(!ListPrint::PrintRecordList(frmProprietari, {QStringLiteral("UNA RIGA")}));
+    QVERIFY(!ListPrint::PrintRecordList(frmProprietari, frmProprietari->ArchiveName(), {QStringLiteral("UNA RIGA")}));
     QCOMPARE(PrintDialog::TimesShown(), 1);
     QCOMPARE(QDir(m_env->folder()).entryList(QDir::Files), QStringList());
 }

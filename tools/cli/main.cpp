@@ -1,6 +1,6 @@
 #include "CliCommand.h"
 
-#include "app/BundledFonts.h"
+#include "base/BundledFonts.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // Writes the user guide, Guida.pdf, from the same help texts the help window
 // shows, so the two never disagree. Run at build time:
 //   vellora-make-guide OUTPUT.pdf
-#include "app/HelpTopics.h"
+#include "base/HelpTopics.h"
 
 #include <QGuiApplication>
 #include <QPageLayout>

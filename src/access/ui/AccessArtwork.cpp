@@ -1,6 +1,6 @@
 #include "access/ui/AccessArtwork.h"
 
-#include "app/ui/Artwork.h"
+#include "widgets/Artwork.h"
 
 #include <QPainter>
 

@@ -1,14 +1,15 @@
 #include "access/ui/TfrmCambiaPassword.h"
 
+#include "widgets/Guard.h"
 #include "access/Crypt.h"
 #include "access/PasswordStore.h"
 #include "access/ui/AccessArtwork.h"
 #include "access/ui/TfrmPassword.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/Placement.h"
-#include "app/ui/PictureButton.h"
-#include "app/ui/WindowFlow.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Placement.h"
+#include "widgets/PictureButton.h"
+#include "widgets/WindowFlow.h"
 #include "storage/TextRules.h"
 
 #include <QCloseEvent>
@@ -111,11 +112,11 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
     setTabOrder(txtConferma, cmdOK);
     setTabOrder(cmdOK, cmdEsci);
 
-    connect(txtPasswordOld, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtPasswordOldChange);
-    connect(txtPasswordNew, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtPasswordNewChange);
-    connect(txtConferma, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtConfermaChange);
-    connect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
-    connect(cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
+    GuardedConnect(txtPasswordOld, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtPasswordOldChange);
+    GuardedConnect(txtPasswordNew, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtPasswordNewChange);
+    GuardedConnect(txtConferma, &QLineEdit::textChanged, this, &TfrmCambiaPassword::txtConfermaChange);
+    GuardedConnect(cmdOK, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdOKClick);
+    GuardedConnect(cmdEsci, &QPushButton::clicked, this, &TfrmCambiaPassword::cmdEsciClick);
 }
 
 bool TfrmCambiaPassword::eventFilter(QObject *watched, QEvent *event)

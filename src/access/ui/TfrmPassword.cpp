@@ -1,15 +1,15 @@
 #include "access/ui/TfrmPassword.h"
 
+#include "widgets/Guard.h"
 #include "access/Crypt.h"
 #include "access/PasswordStore.h"
 #include "access/ui/AccessArtwork.h"
 #include "access/ui/TfrmCambiaPassword.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/Placement.h"
-#include "app/ui/PictureButton.h"
-#include "app/ui/TfrmAvvio.h"
-#include "app/ui/WindowFlow.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Placement.h"
+#include "widgets/PictureButton.h"
+#include "widgets/WindowFlow.h"
 #include "storage/TextRules.h"
 
 #include <QCloseEvent>
@@ -103,10 +103,10 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     setTabOrder(cmdOK, btnCambiaPassword);
     setTabOrder(btnCambiaPassword, cmdEsci);
 
-    connect(txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
-    connect(cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
-    connect(cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
-    connect(btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);
+    GuardedConnect(txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
+    GuardedConnect(cmdOK, &QPushButton::clicked, this, &TfrmPassword::cmdOKClick);
+    GuardedConnect(cmdEsci, &QPushButton::clicked, this, &TfrmPassword::cmdEsciClick);
+    GuardedConnect(btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);
 }
 
 bool TfrmPassword::eventFilter(QObject *watched, QEvent *event)
@@ -181,7 +181,7 @@ void TfrmPassword::cmdOKClick()
         return;
     }
     if (granted) {
-        WindowFlow::HandOver(frmAvvio, this);
+        WindowFlow::HandOver(WindowFlow::StartWindow(), this);
         return;
     }
     MessageBox::Show(this, MessageBox::Plain, QStringLiteral("Attenzione: password errata."));

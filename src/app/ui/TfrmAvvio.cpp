@@ -1,19 +1,20 @@
 #include "app/ui/TfrmAvvio.h"
 
-#include "app/AppSettings.h"
-#include "app/TMisc.h"
-#include "app/ui/Artwork.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/Modal.h"
-#include "app/ui/PictureButton.h"
-#include "app/ui/ShowHelp.h"
+#include "widgets/Guard.h"
+#include "base/AppSettings.h"
+#include "base/TMisc.h"
+#include "widgets/Artwork.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/Modal.h"
+#include "widgets/PictureButton.h"
+#include "widgets/ShowHelp.h"
 #include "app/ui/TfrmInfo.h"
 #include "app/ui/TfrmSplash.h"
 #include "app/ui/TfrmStrumenti.h"
-#include "app/ui/MessageBox.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "storage/TArchivio.h"
-#include "app/ui/WindowFlow.h"
+#include "widgets/MessageBox.h"
+#include "widgets/WindowFlow.h"
 #include "archives/ui/TfrmApriArchivio.h"
 #include "archives/ui/TfrmApriRegistro.h"
 #include "archives/ui/TfrmCreaArchivio.h"
@@ -23,6 +24,15 @@
 #include <QLabel>
 
 TfrmAvvio *frmAvvio = nullptr;
+
+namespace {
+// The windows of the subsystems go back to this window through the kit's
+// WindowFlow, which learns it when the program is loaded.
+const bool g_startWired = [] {
+    WindowFlow::SetStartWindow([] { return static_cast<QWidget *>(frmAvvio); });
+    return true;
+}();
+} // namespace
 
 namespace {
 const QColor kTop(0xFF5D85A6);
@@ -80,18 +90,18 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     imgEsci = picture("imgEsci", {960, 662, 17, 18}, Artwork::Icon({17, 18}, Symbol::Exit, QColor(0xB0, 0x20, 0x20)), true);
 
     // A tile and the caption button under it share one handler.
-    connect(imgCondominio, &PictureButton::clicked, this, &TfrmAvvio::imgCondominioClick);
-    connect(btnCondominio, &PictureButton::clicked, this, &TfrmAvvio::imgCondominioClick);
-    connect(imgProprietari, &PictureButton::clicked, this, &TfrmAvvio::imgProprietariClick);
-    connect(btnProprietari, &PictureButton::clicked, this, &TfrmAvvio::imgProprietariClick);
-    connect(imgRegistro, &PictureButton::clicked, this, &TfrmAvvio::imgRegistroClick);
-    connect(btnRegistro, &PictureButton::clicked, this, &TfrmAvvio::imgRegistroClick);
-    connect(imgInfo, &PictureButton::clicked, this, &TfrmAvvio::imgInfoClick);
-    connect(imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
-    connect(imgStrumenti, &PictureButton::clicked, this, &TfrmAvvio::imgStrumentiClick);
-    connect(imgGuida, &PictureButton::clicked, this, &TfrmAvvio::imgGuidaClick);
-    connect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
-    connect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::imgEsciClick);
+    GuardedConnect(imgCondominio, &PictureButton::clicked, this, &TfrmAvvio::imgCondominioClick);
+    GuardedConnect(btnCondominio, &PictureButton::clicked, this, &TfrmAvvio::imgCondominioClick);
+    GuardedConnect(imgProprietari, &PictureButton::clicked, this, &TfrmAvvio::imgProprietariClick);
+    GuardedConnect(btnProprietari, &PictureButton::clicked, this, &TfrmAvvio::imgProprietariClick);
+    GuardedConnect(imgRegistro, &PictureButton::clicked, this, &TfrmAvvio::imgRegistroClick);
+    GuardedConnect(btnRegistro, &PictureButton::clicked, this, &TfrmAvvio::imgRegistroClick);
+    GuardedConnect(imgInfo, &PictureButton::clicked, this, &TfrmAvvio::imgInfoClick);
+    GuardedConnect(imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    GuardedConnect(imgStrumenti, &PictureButton::clicked, this, &TfrmAvvio::imgStrumentiClick);
+    GuardedConnect(imgGuida, &PictureButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+    GuardedConnect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
+    GuardedConnect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::imgEsciClick);
 
     FormCreate();
 }
@@ -172,10 +182,9 @@ void TfrmAvvio::imgStrumentiClick()
         MessageBox::ShowError(this, e.message());
         return;
     }
-    frmProprietari->lblFile = file;
-    frmProprietari->lblNome->setText(name);
-    WindowFlow::HandOver(frmProprietari, this);
-    frmProprietari->CaricaScheda(scheda, numero);
+    RecordEditor *editor = frmProprietari;
+    editor->OpenArchive(file, name, this);
+    editor->LoadRecord(scheda, numero);
 }
 
 void TfrmAvvio::imgGuidaClick() { ShowHelpTopic(this, HelpTopic::Avvio); }

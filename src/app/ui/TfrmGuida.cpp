@@ -1,17 +1,35 @@
 #include "app/ui/TfrmGuida.h"
 
-#include "app/ProgramFolder.h"
-#include "app/TMisc.h"
-#include "app/ui/Artwork.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/LinkLabel.h"
-#include "app/ui/PictureButton.h"
+#include "widgets/Guard.h"
+#include "base/ProgramFolder.h"
+#include "base/TMisc.h"
+#include "widgets/Artwork.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/Modal.h"
+#include "widgets/PictureButton.h"
+#include "widgets/ShowHelp.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 TfrmGuida *frmGuida = nullptr;
+
+namespace {
+// Every help button of the program shows its topic in a help window of its
+// own, owned by the asking window and destroyed once closed. The kit learns
+// this way of showing help when the program is loaded.
+const bool g_helpWired = [] {
+    SetHelpShower([](QWidget *owner, const QString &title, const QString &text) {
+        auto *window = new TfrmGuida(owner);
+        window->SetTopic(title, text);
+        Modal::Exec(window);
+        delete window;
+    });
+    return true;
+}();
+} // namespace
 
 TfrmGuida::TfrmGuida(QWidget *parent)
     : QDialog(parent)
@@ -65,12 +83,12 @@ TfrmGuida::TfrmGuida(QWidget *parent)
     lnkWeb->move(44, 500);
     lnkWeb->adjustSize();
     lnkWeb->AttachIcon(imgPDF);
-    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmGuida::lnkWebClick);
+    GuardedConnect(lnkWeb, &LinkLabel::clicked, this, &TfrmGuida::lnkWebClick);
 
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), panel);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     btnChiudi->setGeometry(472, 490, 161, 38);
-    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+    GuardedConnect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TfrmGuida::SetTopic(const QString &title, const QString &text)

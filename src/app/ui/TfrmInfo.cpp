@@ -1,11 +1,12 @@
 #include "app/ui/TfrmInfo.h"
 
-#include "app/AppSettings.h"
-#include "app/TMisc.h"
-#include "app/ui/Artwork.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/LinkLabel.h"
-#include "app/ui/PictureButton.h"
+#include "widgets/Guard.h"
+#include "base/AppSettings.h"
+#include "base/TMisc.h"
+#include "widgets/Artwork.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/PictureButton.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -49,7 +50,7 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     buttonFont.setStyleHint(QFont::SansSerif);
     buttonFont.setPointSize(12);
     btnChiudi->setFont(buttonFont);
-    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+    GuardedConnect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
 
     imgEmail = new PictureButton(this);
     imgEmail->setObjectName(QStringLiteral("imgEmail"));
@@ -60,7 +61,7 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     lnkWeb->move(46, 536);
     lnkWeb->adjustSize();
     lnkWeb->AttachIcon(imgEmail);
-    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmInfo::lnkWebClick);
+    GuardedConnect(lnkWeb, &LinkLabel::clicked, this, &TfrmInfo::lnkWebClick);
 }
 
 QString TfrmInfo::MailLink()

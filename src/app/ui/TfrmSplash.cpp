@@ -1,11 +1,12 @@
 #include "app/ui/TfrmSplash.h"
 
-#include "app/AppSettings.h"
-#include "app/TMisc.h"
-#include "app/ui/Artwork.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/LinkLabel.h"
-#include "app/ui/PictureButton.h"
+#include "widgets/Guard.h"
+#include "base/AppSettings.h"
+#include "base/TMisc.h"
+#include "widgets/Artwork.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/LinkLabel.h"
+#include "widgets/PictureButton.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -58,12 +59,12 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     lnkWeb->move(54, 409);
     lnkWeb->adjustSize();
     lnkWeb->AttachIcon(imgWeb);
-    connect(lnkWeb, &LinkLabel::clicked, this, &TfrmSplash::lnkWebClick);
+    GuardedConnect(lnkWeb, &LinkLabel::clicked, this, &TfrmSplash::lnkWebClick);
 
     btnChiudi = new QPushButton(QStringLiteral("Chiudi"), panel);
     btnChiudi->setObjectName(QStringLiteral("btnChiudi"));
     btnChiudi->setGeometry(473, 402, 160, 34);
-    connect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
+    GuardedConnect(btnChiudi, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TfrmSplash::lnkWebClick()

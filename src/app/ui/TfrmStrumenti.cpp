@@ -1,9 +1,10 @@
 #include "app/ui/TfrmStrumenti.h"
 
-#include "app/ProgramFolder.h"
-#include "app/TMisc.h"
-#include "app/ui/FileDialog.h"
-#include "app/ui/MessageBox.h"
+#include "base/ProgramFolder.h"
+#include "base/TMisc.h"
+#include "widgets/FileDialog.h"
+#include "widgets/Guard.h"
+#include "widgets/MessageBox.h"
 #include "archives/ArchiveNames.h"
 #include "checks/ArchiveCheck.h"
 #include "output/ExportTables.h"
@@ -111,23 +112,25 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
     layout->addWidget(lblEsito);
     layout->addLayout(bottom);
 
-    connect(btnVerifica, &QPushButton::clicked, this, &TfrmStrumenti::btnVerificaClick);
-    connect(btnImporta, &QPushButton::clicked, this, &TfrmStrumenti::btnImportaClick);
-    connect(btnEliminate, &QPushButton::clicked, this, &TfrmStrumenti::btnEliminateClick);
-    connect(btnEsporta, &QPushButton::clicked, this, &TfrmStrumenti::btnEsportaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &TfrmStrumenti::btnStampaClick);
-    connect(btnConferma, &QPushButton::clicked, this, &TfrmStrumenti::btnConfermaClick);
-    connect(btnRipristina, &QPushButton::clicked, this, &TfrmStrumenti::btnRipristinaClick);
+    GuardedConnect(btnVerifica, &QPushButton::clicked, this, &TfrmStrumenti::btnVerificaClick);
+    GuardedConnect(btnImporta, &QPushButton::clicked, this, &TfrmStrumenti::btnImportaClick);
+    GuardedConnect(btnEliminate, &QPushButton::clicked, this, &TfrmStrumenti::btnEliminateClick);
+    GuardedConnect(btnEsporta, &QPushButton::clicked, this, &TfrmStrumenti::btnEsportaClick);
+    GuardedConnect(btnStampa, &QPushButton::clicked, this, &TfrmStrumenti::btnStampaClick);
+    GuardedConnect(btnConferma, &QPushButton::clicked, this, &TfrmStrumenti::btnConfermaClick);
+    GuardedConnect(btnRipristina, &QPushButton::clicked, this, &TfrmStrumenti::btnRipristinaClick);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grdRisultati, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int) { grdRisultatiDblClick(row); });
+    GuardedConnect(grdRisultati, &QTableWidget::cellDoubleClicked, this,
+                   [this](int row, int) { grdRisultatiDblClick(row); });
     // A new condominium chosen: the table of the old one goes.
-    connect(cmbArchivio, &QComboBox::currentIndexChanged, this, [this] { Show(Mode::None, {}, {}, QString()); });
+    GuardedConnect(cmbArchivio, &QComboBox::currentIndexChanged, this, &TfrmStrumenti::cmbArchivioChange);
 
     Show(Mode::None, {}, {}, cmbArchivio->count() == 0
                                  ? QStringLiteral("Nessun condominio in archivio: crearne uno con Nuovo condominio.")
                                  : QStringLiteral("Scegliere il condominio e poi l'operazione da eseguire."));
 }
+
+void TfrmStrumenti::cmbArchivioChange() { Show(Mode::None, {}, {}, QString()); }
 
 QString TfrmStrumenti::ArchivioScelto() const
 {

@@ -50,6 +50,7 @@ public slots:
     void btnConfermaClick();
     void btnRipristinaClick();
     void grdRisultatiDblClick(int row);
+    void cmbArchivioChange();
 
 private:
     enum class Mode { None, Verifica, Importa, Eliminate };

@@ -19,7 +19,7 @@
 #include "output/ui/TfrmExpAnagrafica.h"
 #include "output/ui/TfrmExpRegistro.h"
 #include "output/ui/TfrmStampaAnagrafica.h"
-#include "app/ui/WindowFlow.h"
+#include "widgets/WindowFlow.h"
 
 #include <QWidget>
 
@@ -61,6 +61,12 @@ void CreateAll()
     create(frmExpAnagrafica);
     create(frmApriRegistro);
     create(frmExpRegistro);
+
+    // The windows that work with the record editor know it only as a
+    // RecordEditor.
+    frmApriArchivio->SetEditor(frmProprietari);
+    frmApriCondomino->SetEditor(frmProprietari);
+    frmTrovaCondomini->SetEditor(frmProprietari);
 }
 
 void DestroyAll()

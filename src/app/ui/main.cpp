@@ -1,4 +1,4 @@
-#include "app/BundledFonts.h"
+#include "base/BundledFonts.h"
 #include "app/ui/VelloraApplication.h"
 #include "app/ui/WindowRegistry.h"
 

@@ -1,12 +1,13 @@
 #include "archives/ui/ArchiveChooser.h"
 
-#include "app/AppSettings.h"
-#include "app/ProgramFolder.h"
-#include "app/ui/Artwork.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/PictureButton.h"
-#include "app/ui/ShowHelp.h"
+#include "widgets/Guard.h"
+#include "base/AppSettings.h"
+#include "base/ProgramFolder.h"
+#include "widgets/Artwork.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
+#include "widgets/ShowHelp.h"
 #include "archives/ArchiveNames.h"
 #include "storage/TextRules.h"
 
@@ -77,10 +78,10 @@ ArchiveChooser::ArchiveChooser(const QString &caption, const QString &bannerTitl
     btnAnnulla->setCaption(QStringLiteral("Annulla"));
     btnAnnulla->setPixmap(Artwork::CaptionButton({215, 50}, btnAnnulla->caption(), QColor(0x8A, 0x8A, 0x8A)));
 
-    connect(btnApri, &PictureButton::clicked, this, &ArchiveChooser::btnApriClick);
-    connect(btnElimina, &PictureButton::clicked, this, &ArchiveChooser::btnEliminaClick);
-    connect(btnAnnulla, &PictureButton::clicked, this, &ArchiveChooser::btnAnnullaClick);
-    connect(imgGuida, &PictureButton::clicked, this, &ArchiveChooser::imgGuidaClick);
+    GuardedConnect(btnApri, &PictureButton::clicked, this, &ArchiveChooser::btnApriClick);
+    GuardedConnect(btnElimina, &PictureButton::clicked, this, &ArchiveChooser::btnEliminaClick);
+    GuardedConnect(btnAnnulla, &PictureButton::clicked, this, &ArchiveChooser::btnAnnullaClick);
+    GuardedConnect(imgGuida, &PictureButton::clicked, this, &ArchiveChooser::imgGuidaClick);
 
     AppFormats::Install();
 }

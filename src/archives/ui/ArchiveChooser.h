@@ -1,5 +1,5 @@
 #pragma once
-#include "app/HelpTopics.h"
+#include "base/HelpTopics.h"
 
 #include <QWidget>
 

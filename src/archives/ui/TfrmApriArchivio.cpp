@@ -1,9 +1,8 @@
 #include "archives/ui/TfrmApriArchivio.h"
 
-#include "app/ProgramFolder.h"
-#include "app/ui/TfrmAvvio.h"
-#include "app/ui/WindowFlow.h"
-#include "editor/ui/TfrmProprietari.h"
+#include "base/ProgramFolder.h"
+#include "widgets/WindowFlow.h"
+#include "widgets/RecordEditor.h"
 #include "storage/TextRules.h"
 
 #include <QCloseEvent>
@@ -36,10 +35,10 @@ void TfrmApriArchivio::closeEvent(QCloseEvent *event)
     event->ignore();
     if (lblMemory == QLatin1String("password")) {
         const QString item = lstFiles->currentItem() ? lstFiles->currentItem()->text() : QString();
-        frmProprietari->lblFile = ProgramFolder() + item; // the listed file, blanks and all
-        frmProprietari->lblNome->setText(item.chopped(qMin<qsizetype>(4, item.size())));
-        WindowFlow::HandOver(frmProprietari, this);
+        // The listed file, blanks and all; the name without its extension.
+        if (m_editor)
+            m_editor->OpenArchive(ProgramFolder() + item, item.chopped(qMin<qsizetype>(4, item.size())), this);
     } else {
-        WindowFlow::HandOver(frmAvvio, this);
+        WindowFlow::HandOver(WindowFlow::StartWindow(), this);
     }
 }

@@ -1,8 +1,7 @@
 #include "archives/ui/TfrmApriRegistro.h"
 
-#include "app/ui/Modal.h"
-#include "app/ui/TfrmAvvio.h"
-#include "app/ui/WindowFlow.h"
+#include "widgets/Modal.h"
+#include "widgets/WindowFlow.h"
 #include "output/ui/TfrmExpRegistro.h"
 
 #include <QCloseEvent>
@@ -19,6 +18,7 @@ TfrmApriRegistro::TfrmApriRegistro(QWidget *parent)
 void TfrmApriRegistro::ApriScelto()
 {
     auto *window = new TfrmExpRegistro(this);
+    window->SetArchivePath(lblFile);
     Modal::Exec(window);
     delete window;
 }
@@ -26,5 +26,5 @@ void TfrmApriRegistro::ApriScelto()
 void TfrmApriRegistro::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    WindowFlow::HandOver(frmAvvio, this);
+    WindowFlow::HandOver(WindowFlow::StartWindow(), this);
 }

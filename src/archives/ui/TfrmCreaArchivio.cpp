@@ -1,15 +1,15 @@
 #include "archives/ui/TfrmCreaArchivio.h"
 
-#include "app/AppSettings.h"
-#include "app/ProgramFolder.h"
-#include "app/ui/Artwork.h"
-#include "app/ui/BoxHighlight.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/PictureButton.h"
-#include "app/ui/ShowHelp.h"
-#include "app/ui/TfrmAvvio.h"
-#include "app/ui/WindowFlow.h"
+#include "widgets/Guard.h"
+#include "base/AppSettings.h"
+#include "base/ProgramFolder.h"
+#include "widgets/Artwork.h"
+#include "widgets/BoxHighlight.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
+#include "widgets/ShowHelp.h"
+#include "widgets/WindowFlow.h"
 #include "archives/ArchiveNames.h"
 #include "storage/TextRules.h"
 
@@ -80,9 +80,9 @@ TfrmCreaArchivio::TfrmCreaArchivio(QWidget *parent)
     btnAnnulla->setCaption(QStringLiteral("Annulla"));
     btnAnnulla->setPixmap(Artwork::CaptionButton({185, 50}, btnAnnulla->caption(), QColor(0x8A, 0x8A, 0x8A)));
 
-    connect(btnApplica, &PictureButton::clicked, this, &TfrmCreaArchivio::btnApplicaClick);
-    connect(btnAnnulla, &PictureButton::clicked, this, &TfrmCreaArchivio::btnAnnullaClick);
-    connect(imgGuida, &PictureButton::clicked, this, &TfrmCreaArchivio::imgGuidaClick);
+    GuardedConnect(btnApplica, &PictureButton::clicked, this, &TfrmCreaArchivio::btnApplicaClick);
+    GuardedConnect(btnAnnulla, &PictureButton::clicked, this, &TfrmCreaArchivio::btnAnnullaClick);
+    GuardedConnect(imgGuida, &PictureButton::clicked, this, &TfrmCreaArchivio::imgGuidaClick);
 
     // FormCreate
     AppFormats::Install();
@@ -105,7 +105,7 @@ void TfrmCreaArchivio::showEvent(QShowEvent *event)
 void TfrmCreaArchivio::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    WindowFlow::HandOver(frmAvvio, this);
+    WindowFlow::HandOver(WindowFlow::StartWindow(), this);
 }
 
 void TfrmCreaArchivio::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, QColor(0xFF427AA8), Qt::white); }

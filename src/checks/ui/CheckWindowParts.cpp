@@ -1,10 +1,10 @@
 #include "checks/ui/CheckWindowParts.h"
 
-#include "app/ui/Artwork.h"
-#include "app/ui/EnterPressesButton.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/PictureButton.h"
+#include "widgets/Artwork.h"
+#include "widgets/EnterPressesButton.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
 #include "checks/CheckVerdict.h"
 #include "storage/TextRules.h"
 

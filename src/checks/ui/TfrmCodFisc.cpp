@@ -1,7 +1,8 @@
 #include "checks/ui/TfrmCodFisc.h"
 
-#include "app/AppSettings.h"
-#include "app/ui/GradientWidget.h"
+#include "widgets/Guard.h"
+#include "base/AppSettings.h"
+#include "widgets/GradientWidget.h"
 #include "checks/CheckVerdict.h"
 #include "checks/ui/CheckWindowParts.h"
 
@@ -28,9 +29,9 @@ TfrmCodFisc::TfrmCodFisc(QWidget *parent)
     btnChiudi = parts.btnChiudi;
 
     txtCodFisc->installEventFilter(this);
-    connect(txtCodFisc, &QLineEdit::textEdited, this, &TfrmCodFisc::txtCodFiscTyping);
-    connect(btnControlla, &QPushButton::clicked, this, &TfrmCodFisc::btnControllaClick);
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmCodFisc::btnChiudiClick);
+    GuardedConnect(txtCodFisc, &QLineEdit::textEdited, this, &TfrmCodFisc::txtCodFiscTyping);
+    GuardedConnect(btnControlla, &QPushButton::clicked, this, &TfrmCodFisc::btnControllaClick);
+    GuardedConnect(btnChiudi, &QPushButton::clicked, this, &TfrmCodFisc::btnChiudiClick);
 
     FormCreate();
 }

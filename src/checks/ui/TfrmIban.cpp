@@ -1,7 +1,8 @@
 #include "checks/ui/TfrmIban.h"
 
-#include "app/AppSettings.h"
-#include "app/ui/GradientWidget.h"
+#include "widgets/Guard.h"
+#include "base/AppSettings.h"
+#include "widgets/GradientWidget.h"
 #include "checks/CheckVerdict.h"
 #include "checks/ui/CheckWindowParts.h"
 
@@ -28,9 +29,9 @@ TfrmIban::TfrmIban(QWidget *parent)
     btnChiudi = parts.btnChiudi;
 
     txtIban->installEventFilter(this);
-    connect(txtIban, &QLineEdit::textEdited, this, &TfrmIban::txtIbanTyping);
-    connect(btnControlla, &QPushButton::clicked, this, &TfrmIban::btnControllaClick);
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmIban::btnChiudiClick);
+    GuardedConnect(txtIban, &QLineEdit::textEdited, this, &TfrmIban::txtIbanTyping);
+    GuardedConnect(btnControlla, &QPushButton::clicked, this, &TfrmIban::btnControllaClick);
+    GuardedConnect(btnChiudi, &QPushButton::clicked, this, &TfrmIban::btnChiudiClick);
 
     FormCreate();
 }

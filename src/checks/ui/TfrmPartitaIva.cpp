@@ -1,7 +1,8 @@
 #include "checks/ui/TfrmPartitaIva.h"
 
-#include "app/AppSettings.h"
-#include "app/ui/GradientWidget.h"
+#include "widgets/Guard.h"
+#include "base/AppSettings.h"
+#include "widgets/GradientWidget.h"
 #include "checks/CheckVerdict.h"
 #include "checks/ui/CheckWindowParts.h"
 
@@ -31,8 +32,8 @@ TfrmPartitaIva::TfrmPartitaIva(QWidget *parent)
     btnChiudi = parts.btnChiudi;
 
     txtPartitaIva->installEventFilter(this);
-    connect(btnControlla, &QPushButton::clicked, this, &TfrmPartitaIva::btnControllaClick);
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmPartitaIva::btnChiudiClick);
+    GuardedConnect(btnControlla, &QPushButton::clicked, this, &TfrmPartitaIva::btnControllaClick);
+    GuardedConnect(btnChiudi, &QPushButton::clicked, this, &TfrmPartitaIva::btnChiudiClick);
 
     FormCreate();
 }

@@ -1,12 +1,12 @@
 #include "editor/ui/TfrmAllegaCartella.h"
 
-#include "app/TMisc.h"
-#include "app/ui/Artwork.h"
-#include "app/ui/FileDialog.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/PictureButton.h"
-#include "app/ui/VelloraApplication.h"
+#include "base/TMisc.h"
+#include "widgets/Artwork.h"
+#include "widgets/FileDialog.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
+#include "widgets/Guard.h"
 #include "editor/Attachments.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "storage/TScheda.h"
@@ -100,10 +100,10 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *parent)
         s.desc->setFont(descFont);
         s.desc->setMaxLength(TScheda::Info(TScheda::Desc01).capacity); // what the record's field holds
 
-        connect(s.file, &QLineEdit::textChanged, this, [this, i] { RegolaApri(i); });
-        connect(s.sfoglia, &QPushButton::clicked, this, VelloraApplication::Guard([this, i] { Sfoglia(i); }));
-        connect(s.apri, &QPushButton::clicked, this, [this, i] { Apri(i); });
-        connect(s.cancella, &PictureButton::clicked, this, [this, i] { Cancella(i); });
+        GuardedConnect(s.file, &QLineEdit::textChanged, this, [this, i] { RegolaApri(i); });
+        GuardedConnect(s.sfoglia, &QPushButton::clicked, this, [this, i] { Sfoglia(i); });
+        GuardedConnect(s.apri, &QPushButton::clicked, this, [this, i] { Apri(i); });
+        GuardedConnect(s.cancella, &PictureButton::clicked, this, [this, i] { Cancella(i); });
     }
     txtFile01 = m_slots[0].file, txtFile02 = m_slots[1].file, txtFile03 = m_slots[2].file;
     txtDesc01 = m_slots[0].desc, txtDesc02 = m_slots[1].desc, txtDesc03 = m_slots[2].desc;
@@ -117,8 +117,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *parent)
     btnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
     btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
     btnAnnulla->setGeometry(560, 516, 124, 34);
-    connect(btnApplica, &QPushButton::clicked, this, &TfrmAllegaCartella::btnApplicaClick);
-    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmAllegaCartella::btnAnnullaClick);
+    GuardedConnect(btnApplica, &QPushButton::clicked, this, &TfrmAllegaCartella::btnApplicaClick);
+    GuardedConnect(btnAnnulla, &QPushButton::clicked, this, &TfrmAllegaCartella::btnAnnullaClick);
 }
 
 void TfrmAllegaCartella::RegolaApri(int slot)

@@ -1,15 +1,15 @@
 #include "editor/ui/TfrmProprietari.h"
 
-#include "app/AppSettings.h"
-#include "app/TMisc.h"
-#include "app/ui/Artwork.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/Modal.h"
-#include "app/ui/PictureButton.h"
-#include "app/ui/ShowHelp.h"
-#include "app/ui/TfrmAvvio.h"
-#include "app/ui/WindowFlow.h"
+#include "widgets/Guard.h"
+#include "base/AppSettings.h"
+#include "base/TMisc.h"
+#include "widgets/Artwork.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Modal.h"
+#include "widgets/PictureButton.h"
+#include "widgets/ShowHelp.h"
+#include "widgets/WindowFlow.h"
 #include "checks/ui/TfrmCodFisc.h"
 #include "checks/ui/TfrmIban.h"
 #include "checks/ui/TfrmPartitaIva.h"
@@ -225,7 +225,7 @@ void TfrmProprietari::BuildLayout()
         box->installEventFilter(this);
         PaintBox(box, false);
         if (c.rule == CampiEditor::TypingRule::Trim || c.rule == CampiEditor::TypingRule::TrimUpper)
-            connect(box, &QLineEdit::textEdited, this, [this, i] { BoxTyping(i); });
+            GuardedConnect(box, &QLineEdit::textEdited, this, [this, i] { BoxTyping(i); });
         m_boxes[std::size_t(i)] = box;
     }
 
@@ -261,21 +261,21 @@ void TfrmProprietari::BuildLayout()
         panInfo->setPalette(pal);
     }
 
-    connect(cmdNuovo, &PictureButton::clicked, this, &TfrmProprietari::cmdNuovoClick);
-    connect(cmdApri, &PictureButton::clicked, this, &TfrmProprietari::cmdApriClick);
-    connect(cmdSalva, &PictureButton::clicked, this, &TfrmProprietari::cmdSalvaClick);
-    connect(cmdDuplica, &PictureButton::clicked, this, &TfrmProprietari::cmdDuplicaClick);
-    connect(cmdAllega, &PictureButton::clicked, this, &TfrmProprietari::cmdAllegaClick);
-    connect(cmdTrova, &PictureButton::clicked, this, &TfrmProprietari::cmdTrovaClick);
-    connect(cmdStampa, &PictureButton::clicked, this, &TfrmProprietari::cmdStampaClick);
-    connect(cmdEsporta, &PictureButton::clicked, this, &TfrmProprietari::cmdEsportaClick);
-    connect(cmdGuida, &PictureButton::clicked, this, &TfrmProprietari::cmdGuidaClick);
-    connect(cmdEsci, &PictureButton::clicked, this, &TfrmProprietari::cmdEsciClick);
-    connect(cmdElimina, &PictureButton::clicked, this, &TfrmProprietari::cmdEliminaClick);
-    connect(btnCodFisc, &PictureButton::clicked, this, &TfrmProprietari::btnCodFiscClick);
-    connect(btnPartitaIva, &PictureButton::clicked, this, &TfrmProprietari::btnPartitaIvaClick);
-    connect(btnIban, &PictureButton::clicked, this, &TfrmProprietari::btnIbanClick);
-    connect(btnEmail, &PictureButton::clicked, this, &TfrmProprietari::btnEmailClick);
+    GuardedConnect(cmdNuovo, &PictureButton::clicked, this, &TfrmProprietari::cmdNuovoClick);
+    GuardedConnect(cmdApri, &PictureButton::clicked, this, &TfrmProprietari::cmdApriClick);
+    GuardedConnect(cmdSalva, &PictureButton::clicked, this, &TfrmProprietari::cmdSalvaClick);
+    GuardedConnect(cmdDuplica, &PictureButton::clicked, this, &TfrmProprietari::cmdDuplicaClick);
+    GuardedConnect(cmdAllega, &PictureButton::clicked, this, &TfrmProprietari::cmdAllegaClick);
+    GuardedConnect(cmdTrova, &PictureButton::clicked, this, &TfrmProprietari::cmdTrovaClick);
+    GuardedConnect(cmdStampa, &PictureButton::clicked, this, &TfrmProprietari::cmdStampaClick);
+    GuardedConnect(cmdEsporta, &PictureButton::clicked, this, &TfrmProprietari::cmdEsportaClick);
+    GuardedConnect(cmdGuida, &PictureButton::clicked, this, &TfrmProprietari::cmdGuidaClick);
+    GuardedConnect(cmdEsci, &PictureButton::clicked, this, &TfrmProprietari::cmdEsciClick);
+    GuardedConnect(cmdElimina, &PictureButton::clicked, this, &TfrmProprietari::cmdEliminaClick);
+    GuardedConnect(btnCodFisc, &PictureButton::clicked, this, &TfrmProprietari::btnCodFiscClick);
+    GuardedConnect(btnPartitaIva, &PictureButton::clicked, this, &TfrmProprietari::btnPartitaIvaClick);
+    GuardedConnect(btnIban, &PictureButton::clicked, this, &TfrmProprietari::btnIbanClick);
+    GuardedConnect(btnEmail, &PictureButton::clicked, this, &TfrmProprietari::btnEmailClick);
 }
 
 void TfrmProprietari::FormCreate()
@@ -308,6 +308,27 @@ void TfrmProprietari::SvuotaScheda()
     lblDesc03.clear();
     lblPosizione.clear();
     Box(TScheda::Condomino)->setFocus();
+}
+
+QString TfrmProprietari::ArchiveFile() const { return lblFile; }
+
+QString TfrmProprietari::ArchiveName() const { return lblNome ? lblNome->text() : QString(); }
+
+void TfrmProprietari::LoadRecord(const TScheda &scheda, int numero) { CaricaScheda(scheda, numero); }
+
+void TfrmProprietari::OpenArchive(const QString &file, const QString &name, QWidget *source)
+{
+    lblFile = file;
+    lblNome->setText(name);
+    WindowFlow::HandOver(this, source);
+}
+
+QStringList TfrmProprietari::BoxTexts() const
+{
+    QStringList boxes;
+    for (QLineEdit *box : m_boxes)
+        boxes << box->text();
+    return boxes;
 }
 
 void TfrmProprietari::CaricaScheda(const TScheda &scheda, int numero)
@@ -390,7 +411,7 @@ void TfrmProprietari::closeEvent(QCloseEvent *event)
     // The editor lives as long as the program: closing hands over to the
     // start window, unsaved changes are discarded without a question.
     event->ignore();
-    WindowFlow::HandOver(frmAvvio, this);
+    WindowFlow::HandOver(WindowFlow::StartWindow(), this);
 }
 
 void TfrmProprietari::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, kTop, kBottom); }
@@ -500,6 +521,7 @@ void TfrmProprietari::cmdNuovoClick()
 void TfrmProprietari::cmdApriClick()
 {
     auto *window = new TfrmApriCondomino(this);
+    window->SetEditor(this);
     Modal::Exec(window);
     delete window;
 }
@@ -582,6 +604,7 @@ void TfrmProprietari::cmdAllegaClick()
 void TfrmProprietari::cmdTrovaClick()
 {
     auto *window = new TfrmTrovaCondomini(this);
+    window->SetEditor(this);
     window->lblMemory = QString::fromLatin1(kCallerMark);
     Modal::Exec(window);
     delete window;
@@ -590,6 +613,7 @@ void TfrmProprietari::cmdTrovaClick()
 void TfrmProprietari::cmdStampaClick()
 {
     auto *window = new TfrmStampaAnagrafica(this);
+    window->SetBoxes(BoxTexts());
     Modal::Exec(window);
     delete window;
 }
@@ -597,6 +621,7 @@ void TfrmProprietari::cmdStampaClick()
 void TfrmProprietari::cmdEsportaClick()
 {
     auto *window = new TfrmExpAnagrafica(this);
+    window->SetArchivePath(lblFile);
     Modal::Exec(window);
     delete window;
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include "storage/TScheda.h"
+#include "widgets/RecordEditor.h"
 
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -14,7 +16,7 @@ class QKeyEvent;
 class QLineEdit;
 
 // The record editor: one record of one condominium's archive at a time.
-class TfrmProprietari : public QWidget
+class TfrmProprietari : public QWidget, public RecordEditor
 {
     Q_OBJECT
 public:
@@ -28,6 +30,15 @@ public:
     void SvuotaScheda();
     // Shows a record read from the archive, with its number.
     void CaricaScheda(const TScheda &scheda, int numero);
+
+    // RecordEditor: what the other windows see of the editor.
+    QString ArchiveFile() const override;
+    QString ArchiveName() const override;
+    void LoadRecord(const TScheda &scheda, int numero) override;
+    void OpenArchive(const QString &file, const QString &name, QWidget *source) override;
+
+    // The texts of the 45 boxes as they stand, in field order.
+    QStringList BoxTexts() const;
 
     // State read and written by the windows that work with the editor.
     QString lblFile;      // full path of the open archive

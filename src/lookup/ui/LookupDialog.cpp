@@ -1,7 +1,10 @@
 #include "lookup/ui/LookupDialog.h"
 
-#include "app/ui/GradientWidget.h"
-#include "app/ui/Placement.h"
+#include "storage/TextRules.h"
+#include "widgets/RecordEditor.h"
+
+#include "widgets/GradientWidget.h"
+#include "widgets/Placement.h"
 #include "lookup/ui/LookupLook.h"
 
 #include <QCloseEvent>
@@ -39,3 +42,5 @@ void LookupDialog::keyPressEvent(QKeyEvent *event)
 }
 
 void LookupDialog::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, LookupLook::Top, LookupLook::Bottom); }
+
+QString LookupDialog::EditorFile() const { return m_editor ? TextRules::Trim(m_editor->ArchiveFile()) : QString(); }

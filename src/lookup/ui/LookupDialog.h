@@ -1,12 +1,20 @@
 #pragma once
 #include <QDialog>
 
+class RecordEditor;
+
 // What the record list and the search window share: centred on the screen,
 // the lookup gradient, filled when shown and emptied when closed, and no way
 // out through Escape (Chiudi is the only one).
 class LookupDialog : public QDialog
 {
     Q_OBJECT
+public:
+    // The record editor whose archive the window lists and into which the
+    // chosen record goes; handed over by whoever opens the window.
+    void SetEditor(RecordEditor *editor) { m_editor = editor; }
+    RecordEditor *Editor() const { return m_editor; }
+
 protected:
     explicit LookupDialog(QWidget *parent = nullptr);
 
@@ -17,4 +25,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+    // The editor's archive file, trimmed; empty without an editor.
+    QString EditorFile() const;
+
+private:
+    RecordEditor *m_editor = nullptr;
 };

@@ -1,10 +1,10 @@
 #include "lookup/ui/RecordListPage.h"
 
-#include "app/ui/Artwork.h"
-#include "app/ui/EnterPressesButton.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
-#include "editor/ui/TfrmProprietari.h"
+#include "widgets/Artwork.h"
+#include "widgets/EnterPressesButton.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
+#include "widgets/RecordEditor.h"
 #include "lookup/FindInList.h"
 #include "lookup/RecordLoader.h"
 #include "lookup/ui/LookupLook.h"
@@ -163,17 +163,17 @@ void RecordListPage::Find()
     lstRecords->scrollToItem(lstRecords->item(out.current));
 }
 
-void RecordListPage::LoadChosen(bool callerAccepted)
+void RecordListPage::LoadChosen(RecordEditor *editor, bool callerAccepted)
 {
     QListWidgetItem *item = lstRecords->currentItem();
-    if (!item || !item->isSelected() || !callerAccepted || !frmProprietari)
+    if (!item || !item->isSelected() || !callerAccepted || !editor)
         return;
     try {
         TScheda scheda;
-        const int numero = FindChosenRecord(TextRules::Trim(frmProprietari->lblFile), item->text(),
+        const int numero = FindChosenRecord(TextRules::Trim(editor->ArchiveFile()), item->text(),
                                             item->data(RecordRole).toInt(), scheda);
         if (numero > 0)
-            frmProprietari->CaricaScheda(scheda, numero);
+            editor->LoadRecord(scheda, numero);
     } catch (...) {
         // The window closes all the same; nothing is loaded.
     }

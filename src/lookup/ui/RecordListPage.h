@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QLabel;
+class RecordEditor;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -53,8 +54,8 @@ public:
 
     // The record loader: the selected line's record goes into the record
     // editor with its number. Nothing is loaded when no line is selected, when
-    // callerAccepted is false, or on any failure (silently).
-    void LoadChosen(bool callerAccepted);
+    // callerAccepted is false, without an editor, or on any failure (silently).
+    void LoadChosen(RecordEditor *editor, bool callerAccepted);
 
 signals:
     void listDoubleClicked();

@@ -1,8 +1,9 @@
 #include "lookup/ui/TfrmApriCondomino.h"
 
-#include "app/AppSettings.h"
-#include "app/ui/GradientWidget.h"
-#include "editor/ui/TfrmProprietari.h"
+#include "widgets/Guard.h"
+#include "base/AppSettings.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/RecordEditor.h"
 #include "lookup/ListLine.h"
 #include "output/ui/ListPrint.h"
 #include "lookup/ui/LookupLook.h"
@@ -41,10 +42,10 @@ TfrmApriCondomino::TfrmApriCondomino(QWidget *parent)
     btnChiudi = panContainer->btnChiudi;
     btnStampa = panContainer->btnStampa;
 
-    connect(btnTrova, &QPushButton::clicked, this, &TfrmApriCondomino::btnTrovaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &TfrmApriCondomino::btnStampaClick);
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmApriCondomino::btnChiudiClick);
-    connect(panContainer, &RecordListPage::listDoubleClicked, this, &TfrmApriCondomino::lstRecordsDblClick);
+    GuardedConnect(btnTrova, &QPushButton::clicked, this, &TfrmApriCondomino::btnTrovaClick);
+    GuardedConnect(btnStampa, &QPushButton::clicked, this, &TfrmApriCondomino::btnStampaClick);
+    GuardedConnect(btnChiudi, &QPushButton::clicked, this, &TfrmApriCondomino::btnChiudiClick);
+    GuardedConnect(panContainer, &RecordListPage::listDoubleClicked, this, &TfrmApriCondomino::lstRecordsDblClick);
 
     FormCreate();
 }
@@ -57,7 +58,7 @@ void TfrmApriCondomino::FormShow()
     txtTrova->clear();
     QList<ListLine> lines;
     // A failure keeps what was read so far, without a message.
-    ReadListLines(frmProprietari ? TextRules::Trim(frmProprietari->lblFile) : QString(), lines);
+    ReadListLines(EditorFile(), lines);
     panContainer->Fill(lines);
     txtTrova->setFocus();
 }
@@ -68,14 +69,14 @@ void TfrmApriCondomino::btnTrovaClick() { panContainer->Find(); }
 
 void TfrmApriCondomino::btnStampaClick()
 {
-    ListPrint::PrintRecordList(this, panContainer->Lines());
+    ListPrint::PrintRecordList(this, Editor() ? Editor()->ArchiveName() : QString(), panContainer->Lines());
 }
 
 void TfrmApriCondomino::btnChiudiClick() { close(); }
 
 void TfrmApriCondomino::lstRecordsDblClick()
 {
-    panContainer->LoadChosen(true);
+    panContainer->LoadChosen(Editor(), true);
     close();
 }
 

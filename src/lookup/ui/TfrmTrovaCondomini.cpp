@@ -1,9 +1,9 @@
 #include "lookup/ui/TfrmTrovaCondomini.h"
 
-#include "app/AppSettings.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
-#include "editor/ui/TfrmProprietari.h"
+#include "widgets/Guard.h"
+#include "base/AppSettings.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
 #include "output/ui/ListPrint.h"
 #include "lookup/ui/LookupLook.h"
 #include "lookup/ui/RecordListPage.h"
@@ -110,13 +110,13 @@ TfrmTrovaCondomini::TfrmTrovaCondomini(QWidget *parent)
     lblTrovate->setStyleSheet(QStringLiteral("color: #008B8B;"));
     panContainer->hide();
 
-    connect(btnCerca, &QPushButton::pressed, this, &TfrmTrovaCondomini::btnCercaMouseDown);
-    connect(btnCerca, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnCercaClick);
-    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnAnnullaClick);
-    connect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnTrovaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnStampaClick);
-    connect(btnChiudi, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnChiudiClick);
-    connect(panContainer, &RecordListPage::listDoubleClicked, this, &TfrmTrovaCondomini::lstRecordsDblClick);
+    GuardedConnect(btnCerca, &QPushButton::pressed, this, &TfrmTrovaCondomini::btnCercaMouseDown);
+    GuardedConnect(btnCerca, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnCercaClick);
+    GuardedConnect(btnAnnulla, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnAnnullaClick);
+    GuardedConnect(btnTrova, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnTrovaClick);
+    GuardedConnect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnStampaClick);
+    GuardedConnect(btnChiudi, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnChiudiClick);
+    GuardedConnect(panContainer, &RecordListPage::listDoubleClicked, this, &TfrmTrovaCondomini::lstRecordsDblClick);
 
     FormCreate();
 }
@@ -248,7 +248,7 @@ void TfrmTrovaCondomini::btnCercaClick()
 
     QList<ListLine> lines;
     try {
-        lines = SearchFilter::Search(frmProprietari ? TextRules::Trim(frmProprietari->lblFile) : QString(), filtri,
+        lines = SearchFilter::Search(EditorFile(), filtri,
                                      lblConta.toInt());
     } catch (const ArchiveError &) {
         MessageBox::Show(this, MessageBox::Plain, QString::fromUtf8(kAccessMessage));
@@ -276,7 +276,7 @@ void TfrmTrovaCondomini::btnChiudiClick() { close(); }
 
 void TfrmTrovaCondomini::lstRecordsDblClick()
 {
-    panContainer->LoadChosen(TextRules::Trim(lblMemory) == QLatin1String(kCallerMark));
+    panContainer->LoadChosen(Editor(), TextRules::Trim(lblMemory) == QLatin1String(kCallerMark));
     close();
 }
 

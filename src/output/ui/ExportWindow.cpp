@@ -1,10 +1,11 @@
 #include "output/ui/ExportWindow.h"
 
-#include "app/ui/Artwork.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/MessageBox.h"
-#include "app/ui/PictureButton.h"
-#include "app/ui/ShowHelp.h"
+#include "widgets/Guard.h"
+#include "widgets/Artwork.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
+#include "widgets/PictureButton.h"
+#include "widgets/ShowHelp.h"
 #include "output/ui/ExportGridModel.h"
 #include "output/ui/TExcelExport.h"
 #include "storage/TextRules.h"
@@ -26,15 +27,15 @@ ExportWindow::ExportWindow(const ExportTables::Table &table, HelpTopic topic, co
 
     shpSfondo = new GradientWidget(panContainer, Qt::white, Qt::white);
     shpSfondo->setObjectName(QStringLiteral("shpSfondo"));
-    connect(shpSfondo, &GradientWidget::mouseMoved, this, [this] { panInfo->clear(); });
+    GuardedConnect(shpSfondo, &GradientWidget::mouseMoved, this, [this] { panInfo->clear(); });
 
     imgLogo = new PictureButton(shpSfondo);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setClickable(false);
-    connect(imgLogo, &PictureButton::mouseMoved, this, [this] { panInfo->clear(); });
+    GuardedConnect(imgLogo, &PictureButton::mouseMoved, this, [this] { panInfo->clear(); });
     icoHand = new PictureButton(shpSfondo);
     icoHand->setClickable(false);
-    connect(icoHand, &PictureButton::mouseMoved, this, [this] { panInfo->clear(); });
+    GuardedConnect(icoHand, &PictureButton::mouseMoved, this, [this] { panInfo->clear(); });
 
     auto button = [this](const char *name, const QString &caption, const QString &hint, QColor color) {
         auto *b = new PictureButton(shpSfondo);
@@ -42,7 +43,7 @@ ExportWindow::ExportWindow(const ExportTables::Table &table, HelpTopic topic, co
         b->setCaption(caption);
         b->setPixmap(Artwork::CaptionButton({110, 34}, caption, color));
         b->resize(110, 34);
-        connect(b, &PictureButton::mouseMoved, this, [this, hint] { panInfo->setText(hint); });
+        GuardedConnect(b, &PictureButton::mouseMoved, this, [this, hint] { panInfo->setText(hint); });
         return b;
     };
     cmdEsporta = button("cmdEsporta", QStringLiteral("Esporta"),
@@ -51,9 +52,9 @@ ExportWindow::ExportWindow(const ExportTables::Table &table, HelpTopic topic, co
                       QStringLiteral("Visualizza la pagina della guida sensibile al contesto."), QColor(0x2F, 0x5F, 0x8F));
     cmdEsci = button("cmdEsci", QStringLiteral("Esci"), QStringLiteral("Esci da questo ambiente di lavoro."),
                      QColor(0x8A, 0x2A, 0x2A));
-    connect(cmdEsporta, &PictureButton::clicked, this, &ExportWindow::cmdEsportaClick);
-    connect(cmdGuida, &PictureButton::clicked, this, &ExportWindow::cmdGuidaClick);
-    connect(cmdEsci, &PictureButton::clicked, this, &ExportWindow::cmdEsciClick);
+    GuardedConnect(cmdEsporta, &PictureButton::clicked, this, &ExportWindow::cmdEsportaClick);
+    GuardedConnect(cmdGuida, &PictureButton::clicked, this, &ExportWindow::cmdGuidaClick);
+    GuardedConnect(cmdEsci, &PictureButton::clicked, this, &ExportWindow::cmdEsciClick);
 
     model = new ExportGridModel(table, this);
     grdRecords = new QTableView(panContainer);
@@ -72,7 +73,7 @@ ExportWindow::ExportWindow(const ExportTables::Table &table, HelpTopic topic, co
 
     shpInfo = new GradientWidget(panContainer);
     shpInfo->setObjectName(QStringLiteral("shpInfo"));
-    connect(shpInfo, &GradientWidget::mouseMoved, this, [this] { panInfo->clear(); });
+    GuardedConnect(shpInfo, &GradientWidget::mouseMoved, this, [this] { panInfo->clear(); });
     panInfo = new QLabel(readyText, shpInfo);
     panInfo->setObjectName(QStringLiteral("panInfo"));
     QFont infoFont(QStringLiteral("Tahoma"));
@@ -138,7 +139,7 @@ void ExportWindow::Riempi()
     QList<QStringList> rows;
     // A failure keeps the rows read so far: the user may still look at them,
     // but they are not the archive, so they must not become an export.
-    m_complete = ExportTables::Fill(m_table, TextRules::Trim(ArchivePath()), rows);
+    m_complete = ExportTables::Fill(m_table, TextRules::Trim(m_archivePath), rows);
     model->SetRows(std::move(rows));
     if (!m_complete)
         MessageBox::ShowError(this, QStringLiteral(

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/HelpTopics.h"
+#include "base/HelpTopics.h"
 #include "output/ExportTables.h"
 
 #include <QDialog>
@@ -33,6 +33,10 @@ public:
     // the export button from exporting them.
     void Riempi();
 
+    // The archive the grid shows; the opening window hands it over before
+    // the window is shown.
+    void SetArchivePath(const QString &path) { m_archivePath = path; }
+
 public slots:
     void cmdEsportaClick();
     void cmdEsciClick();
@@ -40,9 +44,6 @@ public slots:
 
 protected:
     ExportWindow(const ExportTables::Table &table, HelpTopic topic, const QString &readyText, QWidget *parent);
-
-    // The archive the grid shows.
-    virtual QString ArchivePath() const = 0;
 
     void showEvent(QShowEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -57,6 +58,7 @@ protected:
 private:
     const ExportTables::Table &m_table;
     HelpTopic m_topic;
+    QString m_archivePath;
     bool m_filled = false;
     bool m_complete = false; // the last filling read the whole archive
 };

@@ -1,7 +1,6 @@
 #include "output/ui/ListPrint.h"
 
-#include "app/ui/PrintDialog.h"
-#include "editor/ui/TfrmProprietari.h"
+#include "widgets/PrintDialog.h"
 #include "output/ListReport.h"
 #include "output/ui/PrintJob.h"
 #include "storage/TextRules.h"
@@ -25,11 +24,9 @@ bool PrintList(QWidget *parent, const QString &title, const QStringList &lines)
     return true;
 }
 
-bool PrintRecordList(QWidget *parent, const QStringList &lines)
+bool PrintRecordList(QWidget *parent, const QString &archiveName, const QStringList &lines)
 {
-    const QString title = frmProprietari && frmProprietari->lblNome ? TextRules::Trim(frmProprietari->lblNome->text())
-                                                                    : QString();
-    return PrintList(parent, title, lines);
+    return PrintList(parent, TextRules::Trim(archiveName), lines);
 }
 
 bool PrintSearchResults(QWidget *parent, const QStringList &lines)

@@ -16,9 +16,9 @@ namespace ListPrint {
 // Returns whether the dialog was accepted and the report printed.
 bool PrintList(QWidget *parent, const QString &title, const QStringList &lines);
 
-// The record list: titled with the condominium name shown in the record
-// editor (its lblNome, trimmed).
-bool PrintRecordList(QWidget *parent, const QStringList &lines);
+// The record list: titled with the condominium name the record editor shows,
+// trimmed.
+bool PrintRecordList(QWidget *parent, const QString &archiveName, const QStringList &lines);
 
 // The search results: always titled "Riepilogo schede condomini".
 bool PrintSearchResults(QWidget *parent, const QStringList &lines);

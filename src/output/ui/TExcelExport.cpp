@@ -1,8 +1,8 @@
 #include "output/ui/TExcelExport.h"
 
-#include "app/ProgramFolder.h"
-#include "app/TMisc.h"
-#include "app/ui/MessageBox.h"
+#include "base/ProgramFolder.h"
+#include "base/TMisc.h"
+#include "widgets/MessageBox.h"
 #include "storage/SafeFile.h"
 
 void TExcelExport::Run(QWidget *parent, const QString &fileName, const QString &worksheet,

@@ -1,7 +1,6 @@
 #include "output/ui/TfrmExpAnagrafica.h"
 
-#include "app/ui/GradientWidget.h"
-#include "editor/ui/TfrmProprietari.h"
+#include "widgets/GradientWidget.h"
 
 TfrmExpAnagrafica *frmExpAnagrafica = nullptr;
 
@@ -22,4 +21,3 @@ TfrmExpAnagrafica::TfrmExpAnagrafica(QWidget *parent)
     shpInfo->setColors(QColor(0xFF6A5ACD), QColor(0xFF6A5ACD)); // slate blue
 }
 
-QString TfrmExpAnagrafica::ArchivePath() const { return frmProprietari ? frmProprietari->lblFile : QString(); }

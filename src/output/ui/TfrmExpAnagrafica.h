@@ -9,8 +9,6 @@ class TfrmExpAnagrafica : public ExportWindow
 public:
     explicit TfrmExpAnagrafica(QWidget *parent = nullptr);
 
-protected:
-    QString ArchivePath() const override;
 };
 
 extern TfrmExpAnagrafica *frmExpAnagrafica;

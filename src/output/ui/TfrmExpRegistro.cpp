@@ -1,8 +1,7 @@
 #include "output/ui/TfrmExpRegistro.h"
 
-#include "app/AppSettings.h"
-#include "app/ui/GradientWidget.h"
-#include "archives/ui/TfrmApriRegistro.h"
+#include "base/AppSettings.h"
+#include "widgets/GradientWidget.h"
 
 #include <QShowEvent>
 #include <QTableView>
@@ -31,7 +30,6 @@ TfrmExpRegistro::TfrmExpRegistro(QWidget *parent)
     AppFormats::Install(); // FormCreate
 }
 
-QString TfrmExpRegistro::ArchivePath() const { return frmApriRegistro ? frmApriRegistro->lblFile : QString(); }
 
 void TfrmExpRegistro::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, QColor(0xFF427AA8), Qt::white); }
 

@@ -10,7 +10,6 @@ public:
     explicit TfrmExpRegistro(QWidget *parent = nullptr);
 
 protected:
-    QString ArchivePath() const override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 };

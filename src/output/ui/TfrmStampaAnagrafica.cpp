@@ -1,10 +1,10 @@
 #include "output/ui/TfrmStampaAnagrafica.h"
 
-#include "app/AppSettings.h"
-#include "app/ui/Artwork.h"
-#include "app/ui/GradientWidget.h"
-#include "app/ui/PrintDialog.h"
-#include "editor/ui/TfrmProprietari.h"
+#include "widgets/Guard.h"
+#include "base/AppSettings.h"
+#include "widgets/Artwork.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/PrintDialog.h"
 #include "output/RecordFormReport.h"
 #include "output/ui/PrintJob.h"
 #include "storage/TScheda.h"
@@ -77,8 +77,8 @@ TfrmStampaAnagrafica::TfrmStampaAnagrafica(QWidget *parent)
 
     btnAnnulla = Button(this, "btnAnnulla", QStringLiteral("Annulla"), QPoint(18, 243));
     btnStampa = Button(this, "btnStampa", QStringLiteral("Stampa"), QPoint(208, 243));
-    connect(btnAnnulla, &QPushButton::clicked, this, &TfrmStampaAnagrafica::btnAnnullaClick);
-    connect(btnStampa, &QPushButton::clicked, this, &TfrmStampaAnagrafica::btnStampaClick);
+    GuardedConnect(btnAnnulla, &QPushButton::clicked, this, &TfrmStampaAnagrafica::btnAnnullaClick);
+    GuardedConnect(btnStampa, &QPushButton::clicked, this, &TfrmStampaAnagrafica::btnStampaClick);
 
     FormCreate();
 }
@@ -91,16 +91,6 @@ void TfrmStampaAnagrafica::paintEvent(QPaintEvent *event)
     QDialog::paintEvent(event);
 }
 
-QStringList TfrmStampaAnagrafica::EditorBoxes()
-{
-    QStringList boxes;
-    for (int field = 0; field < TScheda::EditableCount; ++field) {
-        const QLineEdit *box = frmProprietari ? frmProprietari->Box(field) : nullptr;
-        boxes << (box ? box->text() : QString());
-    }
-    return boxes;
-}
-
 void TfrmStampaAnagrafica::btnAnnullaClick() { reject(); }
 
 void TfrmStampaAnagrafica::btnStampaClick()
@@ -109,7 +99,7 @@ void TfrmStampaAnagrafica::btnStampaClick()
     // through the print dialog without a preview. A failure while printing
     // leaves the window open; the application's error box reports it.
     const ReportDocument report =
-        RecordFormReport::Build(EditorBoxes(), RecordFormReport::Footer(QDateTime::currentDateTime()));
+        RecordFormReport::Build(m_boxes, RecordFormReport::Footer(QDateTime::currentDateTime()));
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(report.name);
     printer.setPageLayout(report.pageLayout);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include <QDialog>
 
 class GradientWidget;
@@ -22,8 +23,9 @@ public:
     QPushButton *btnAnnulla = nullptr;
     QPushButton *btnStampa = nullptr;
 
-    // The texts of the editor's 45 boxes, in field order.
-    static QStringList EditorBoxes();
+    // The record to print as the editor's 45 boxes hold it, in field order;
+    // the editor hands it over when it opens the window.
+    void SetBoxes(const QStringList &boxes) { m_boxes = boxes; }
 
 public slots:
     void btnAnnullaClick();
@@ -34,6 +36,8 @@ protected:
 
 private:
     void FormCreate();
+
+    QStringList m_boxes;
 };
 
 extern TfrmStampaAnagrafica *frmStampaAnagrafica;

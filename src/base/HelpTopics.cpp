@@ -1,6 +1,6 @@
-#include "app/HelpTopics.h"
+#include "base/HelpTopics.h"
 
-#include "app/AppSettings.h"
+#include "base/AppSettings.h"
 
 namespace HelpTopics {
 

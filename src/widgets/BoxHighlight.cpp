@@ -1,4 +1,4 @@
-#include "app/ui/BoxHighlight.h"
+#include "widgets/BoxHighlight.h"
 
 #include <QEvent>
 #include <QLineEdit>

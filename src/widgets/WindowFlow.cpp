@@ -1,13 +1,21 @@
-#include "app/ui/WindowFlow.h"
+#include "widgets/WindowFlow.h"
 
 #include <QCoreApplication>
 #include <QWidget>
+
+#include <utility>
 
 namespace WindowFlow {
 
 namespace {
 int g_endRequests = 0;
+
+std::function<QWidget *()> &startWindow()
+{
+    static std::function<QWidget *()> instance;
+    return instance;
 }
+} // namespace
 
 void HandOver(QWidget *target, QWidget *source)
 {
@@ -16,6 +24,10 @@ void HandOver(QWidget *target, QWidget *source)
     if (source && source != target)
         source->hide();
 }
+
+void SetStartWindow(std::function<QWidget *()> s) { startWindow() = std::move(s); }
+
+QWidget *StartWindow() { return startWindow() ? startWindow()() : nullptr; }
 
 void EndProgram()
 {

@@ -1,4 +1,4 @@
-#include "app/ui/GradientWidget.h"
+#include "widgets/GradientWidget.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

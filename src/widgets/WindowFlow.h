@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 class QWidget;
 
@@ -7,6 +8,12 @@ class QWidget;
 namespace WindowFlow {
 
 void HandOver(QWidget *target, QWidget *source);
+
+// The start window, where the switched windows of every subsystem go back
+// to. The program names it when it is loaded (SetStartWindow), so those
+// windows never need to know the program's own windows.
+void SetStartWindow(std::function<QWidget *()> startWindow);
+QWidget *StartWindow();
 
 // Ends the program (the only ways out are the start window and the login
 // window's Esci; hiding windows never ends it).

@@ -1,4 +1,4 @@
-#include "app/TMisc.h"
+#include "base/TMisc.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>

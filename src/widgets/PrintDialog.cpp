@@ -1,4 +1,4 @@
-#include "app/ui/PrintDialog.h"
+#include "widgets/PrintDialog.h"
 
 #include <QPrintDialog>
 #include <QPrinter>

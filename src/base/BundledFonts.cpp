@@ -1,6 +1,6 @@
-#include "app/BundledFonts.h"
+#include "base/BundledFonts.h"
 
-#include "app/ProgramFolder.h"
+#include "base/ProgramFolder.h"
 
 #include <QDir>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "app/ui/Placement.h"
+#include "widgets/Placement.h"
 
 #include <QScreen>
 #include <QWidget>

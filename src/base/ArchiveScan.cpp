@@ -1,4 +1,4 @@
-#include "app/ArchiveScan.h"
+#include "base/ArchiveScan.h"
 
 namespace ArchiveScan {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/ui/FileDialog.h"
+#include "widgets/FileDialog.h"
 
 #include <QFileDialog>
 

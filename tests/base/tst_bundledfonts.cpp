@@ -1,7 +1,7 @@
 // Fonts carried in the program folder's lib/fonts/: which files are handed to
 // Qt, and that a folder without them loads nothing.
-#include "app/ProgramFolder.h"
-#include "app/BundledFonts.h"
+#include "base/ProgramFolder.h"
+#include "base/BundledFonts.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "app/ui/LinkLabel.h"
+#include "widgets/LinkLabel.h"
 
-#include "app/ui/PictureButton.h"
+#include "widgets/PictureButton.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "app/ui/EnterPressesButton.h"
+#include "widgets/EnterPressesButton.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,0 +1,2 @@
+#include "app/Settings.h"
+#include "lookup/List.h"

@@ -1,0 +1,2 @@
+#include "editor/Editor.h"
+#include "widgets/Kit.h"
