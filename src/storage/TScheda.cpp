@@ -76,4 +76,21 @@ QString TScheda::Get(Field f) const
     return TextRules::Trim(Cp1252::Decode(field + 1, length));
 }
 
-bool TScheda::IsHidden() const { return Get(Visibile) == QLatin1String("NO"); }
+bool TScheda::IsHidden() const
+{
+    // Get(Visibile) == "NO", on the bytes: every scan asks this of every
+    // record, and the two-character marker needs no decoding to be compared
+    // (codes 0..32 and the letters are the same in Windows-1252).
+    const FieldInfo &info = kFields[Visibile];
+    const char *field = m_bytes.data() + info.offset;
+    int length = static_cast<unsigned char>(field[0]);
+    if (length > info.capacity)
+        length = info.capacity;
+    const char *begin = field + 1;
+    const char *end = begin + length;
+    while (begin < end && static_cast<unsigned char>(*begin) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 32)
+        --end;
+    return end - begin == 2 && begin[0] == 'N' && begin[1] == 'O';
+}
