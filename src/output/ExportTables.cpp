@@ -126,25 +126,6 @@ QLocale SortLocale()
     return locale;
 }
 
-// The field's bytes as the taking rule gives them: the length byte capped at
-// the capacity, codes 0..32 trimmed at both ends. Windows-1252 maps every
-// byte to one character and keeps 0..32 where they are, so trimming the
-// bytes is trimming the decoded text.
-QByteArrayView FieldBytes(const TScheda &scheda, TScheda::Field f)
-{
-    const TScheda::FieldInfo &info = TScheda::Info(f);
-    const char *field = scheda.Data() + info.offset;
-    int length = static_cast<unsigned char>(field[0]);
-    if (length > info.capacity)
-        length = info.capacity;
-    const char *begin = field + 1;
-    const char *end = begin + length;
-    while (begin < end && static_cast<unsigned char>(*begin) <= 32)
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(end[-1]) <= 32)
-        --end;
-    return QByteArrayView(begin, end - begin);
-}
 } // namespace
 
 void SortByOwner(QList<QStringList> &rows) { SortByOwner(rows, SortLocale()); }
@@ -237,10 +218,10 @@ void Rows::appendRecord(const TScheda &scheda)
         const QList<TScheda::Field> &fields = m_table->columns[i].fields;
         // Joined fields are not trimmed again: an empty second field leaves
         // the separating space, which the export removes.
-        m_text.append(FieldBytes(scheda, fields[0]));
+        m_text.append(scheda.Bytes(fields[0]));
         for (qsizetype f = 1; f < fields.size(); ++f) {
             m_text.append(' ');
-            m_text.append(FieldBytes(scheda, fields[f]));
+            m_text.append(scheda.Bytes(fields[f]));
         }
         m_cellEnd.append(quint16(m_text.size() - rowStart));
     }

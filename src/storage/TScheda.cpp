@@ -76,12 +76,9 @@ QString TScheda::Get(Field f) const
     return TextRules::Trim(Cp1252::Decode(field + 1, length));
 }
 
-bool TScheda::IsHidden() const
+QByteArrayView TScheda::Bytes(Field f) const
 {
-    // Get(Visibile) == "NO", on the bytes: every scan asks this of every
-    // record, and the two-character marker needs no decoding to be compared
-    // (codes 0..32 and the letters are the same in Windows-1252).
-    const FieldInfo &info = kFields[Visibile];
+    const FieldInfo &info = kFields[f];
     const char *field = m_bytes.data() + info.offset;
     int length = static_cast<unsigned char>(field[0]);
     if (length > info.capacity)
@@ -92,5 +89,12 @@ bool TScheda::IsHidden() const
         ++begin;
     while (end > begin && static_cast<unsigned char>(end[-1]) <= 32)
         --end;
-    return end - begin == 2 && begin[0] == 'N' && begin[1] == 'O';
+    return QByteArrayView(begin, end - begin);
+}
+
+bool TScheda::IsHidden() const
+{
+    // Get(Visibile) == "NO" without decoding: every scan asks this of every
+    // record.
+    return Bytes(Visibile) == QByteArrayView("NO");
 }
