@@ -334,7 +334,7 @@ void ExportWindowRun(benchmark::State &state, int records)
 
         state.PauseTiming();
         painted.reset();
-        const qsizetype rows = w->model->Rows().size();
+        const qsizetype rows = w->model->rowCount();
         Dispose(w);
         const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
         const bool written = shown.size() == 2 &&
@@ -349,19 +349,23 @@ void ExportWindowRun(benchmark::State &state, int records)
     state.counters["file_MB"] = QFileInfo(out).size() / 1e6;
 }
 
-// The same export without the window: fill, build, write.
+// The same export without the window: read, sort, the file streamed out.
 void ExportCore(benchmark::State &state, int records)
 {
     const GeneratedArchive &a = Archive(records);
     const ExportTables::Table &table = ExportTables::Registro();
     const QString out = ExportPath();
     for (auto _ : state) {
-        QList<QStringList> rows;
-        const bool filled = ExportTables::Fill(table, a.path, rows);
-        const QByteArray bytes = ExcelFile::Build(table.worksheet, ExportTables::ExportColumns(table), rows);
+        ExportTables::Rows rows(table);
+        const bool filled = rows.read(a.path);
         QSaveFile file(out);
-        if (!filled || rows.size() != a.visible || !file.open(QIODevice::WriteOnly) ||
-            file.write(bytes) != bytes.size() || !file.commit()) {
+        const bool written = file.open(QIODevice::WriteOnly) &&
+                             ExcelFile::Write(table.worksheet, ExportTables::ExportColumns(table), rows,
+                                              [&file](const char *data, qint64 size) {
+                                                  return file.write(data, size) == size;
+                                              }) &&
+                             file.commit();
+        if (!filled || rows.rowCount() != a.visible || !written) {
             state.SkipWithError("export failed");
             break;
         }

@@ -1,7 +1,13 @@
 #include "output/ExcelFile.h"
 
+#include "output/ExportTables.h"
 #include "storage/Cp1252.h"
 #include "storage/TextRules.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace ExcelFile {
 
@@ -17,13 +23,13 @@ QString CellText(const QString &cell)
     return text;
 }
 
-QByteArray Build(const QString &worksheet, const QList<Column> &columns, const QList<QStringList> &rows)
+namespace {
+
+void AppendHead(QByteArray &out, const QString &worksheet, const QList<Column> &columns)
 {
     // The markup is ASCII, the same bytes in every encoding: it goes in as
     // bytes, and only the texts (worksheet, labels, cells) pass through the
     // code page. A large archive has far more markup than text.
-    QByteArray out;
-    out.reserve(2000 + rows.size() * columns.size() * 48);
     out += QByteArrayLiteral(
         "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
         "xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
@@ -53,19 +59,166 @@ QByteArray Build(const QString &worksheet, const QList<Column> &columns, const Q
         out += QByteArrayLiteral("</td>");
     }
     out += QByteArrayLiteral("</tr>");
-    static const QByteArray kCell = QByteArrayLiteral("<td style=\"text-align: left;\">");
-    static const QByteArray kCellEnd = QByteArrayLiteral("</td>");
+}
+
+constexpr char kCell[] = "<td style=\"text-align: left;\">";
+constexpr char kCellEnd[] = "</td>";
+constexpr char kTail[] = "</table></body></html>";
+
+// The output buffer of Write: bytes go in through a cursor, without the
+// checks of an append; each step first makes room for the most it can add.
+// Full pieces go to the sink.
+class Pieces
+{
+public:
+    static constexpr qsizetype kPiece = 1 << 20;
+
+    explicit Pieces(const Sink &sink) : m_sink(sink) { grow(kPiece + 64 * 1024); }
+
+    void room(qsizetype n)
+    {
+        if (m_end - m_at < n)
+            grow(n);
+    }
+    void put(const char *data, qsizetype n)
+    {
+        std::memcpy(m_at, data, n);
+        m_at += n;
+    }
+    template <qsizetype N> void put(const char (&text)[N]) { put(text, N - 1); }
+    void put(const QByteArray &bytes)
+    {
+        room(bytes.size());
+        put(bytes.constData(), bytes.size());
+    }
+    // Hands the buffer over once it holds a piece; false when the sink
+    // refused it.
+    bool flushIfFull() { return m_at - m_buf.data() < kPiece || flush(); }
+    bool flush()
+    {
+        const qsizetype n = m_at - m_buf.data();
+        m_at = m_buf.data();
+        return n == 0 || m_sink(m_buf.data(), n);
+    }
+
+private:
+    void grow(qsizetype n)
+    {
+        const qsizetype used = m_at ? m_at - m_buf.data() : 0;
+        m_buf.resize(std::max<std::size_t>(m_buf.size() * 2, std::size_t(used + n)));
+        m_at = m_buf.data() + used;
+        m_end = m_buf.data() + m_buf.size();
+    }
+
+    const Sink &m_sink;
+    std::vector<char> m_buf;
+    char *m_at = nullptr;
+    char *m_end = nullptr;
+};
+
+// Puts stored cell bytes as CellText would write them: trimmed again (a
+// joined cell may end in the separating space) and escaped. The bytes are
+// Windows-1252 already, and decoding then encoding them gives them back
+// unchanged, so they go in as they are.
+void PutCellBytes(Pieces &out, QByteArrayView cell)
+{
+    const char *begin = cell.data();
+    const char *end = begin + cell.size();
+    while (begin < end && static_cast<unsigned char>(*begin) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 32)
+        --end;
+    out.room(5 * (end - begin)); // every byte an "&amp;" at worst
+    const char *run = begin;
+    for (const char *p = begin; p < end; ++p) {
+        const char c = *p;
+        if (c != '&' && c != '<' && c != '>')
+            continue;
+        out.put(run, p - run);
+        if (c == '&')
+            out.put("&amp;");
+        else if (c == '<')
+            out.put("&lt;");
+        else
+            out.put("&gt;");
+        run = p + 1;
+    }
+    out.put(run, end - run);
+}
+
+void PutRow(Pieces &out, const QList<Column> &columns, const ExportTables::Rows &rows, int row)
+{
+    out.room(8);
+    out.put("<tr>");
+    for (const Column &c : columns) {
+        out.room(64); // the cell's markup, a sequence number if it is one
+        out.put(kCell);
+        // A column the rows do not have gives an empty cell, as for a short
+        // row of strings.
+        if (c.gridColumn >= rows.columnCount()) {
+            out.put(kCellEnd);
+            continue;
+        }
+        if (rows.edited(row, c.gridColumn)) {
+            out.put(Cp1252::Encode(CellText(rows.cell(row, c.gridColumn))));
+        } else if (c.gridColumn == 0) {
+            char digits[16];
+            const int n = std::snprintf(digits, sizeof digits, "%d", rows.sequence(row));
+            out.put(digits, n);
+        } else {
+            PutCellBytes(out, rows.bytes(row, c.gridColumn));
+        }
+        out.room(16);
+        out.put(kCellEnd);
+    }
+    out.room(8);
+    out.put("</tr>");
+}
+
+} // namespace
+
+QByteArray Build(const QString &worksheet, const QList<Column> &columns, const QList<QStringList> &rows)
+{
+    QByteArray out;
+    out.reserve(2000 + rows.size() * columns.size() * 48);
+    AppendHead(out, worksheet, columns);
     for (const QStringList &row : rows) {
         out += QByteArrayLiteral("<tr>");
         for (const Column &c : columns) {
-            out += kCell;
+            out.append(kCell, sizeof kCell - 1);
             out += Cp1252::Encode(CellText(row.value(c.gridColumn)));
-            out += kCellEnd;
+            out.append(kCellEnd, sizeof kCellEnd - 1);
         }
         out += QByteArrayLiteral("</tr>");
     }
-    out += QByteArrayLiteral("</table></body></html>");
+    out += QByteArrayView(kTail);
     return out;
+}
+
+bool Write(const QString &worksheet, const QList<Column> &columns, const ExportTables::Rows &rows, const Sink &sink)
+{
+    Pieces out(sink);
+    QByteArray head;
+    AppendHead(head, worksheet, columns);
+    out.put(head);
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        PutRow(out, columns, rows, r);
+        if (!out.flushIfFull())
+            return false;
+    }
+    out.room(sizeof kTail);
+    out.put(kTail);
+    return out.flush();
+}
+
+QByteArray BuildGrid(const QString &worksheet, const QList<Column> &columns, const ExportTables::Rows &rows)
+{
+    QByteArray file;
+    Write(worksheet, columns, rows, [&file](const char *data, qint64 size) {
+        file.append(data, size);
+        return true;
+    });
+    return file;
 }
 
 } // namespace ExcelFile

@@ -1,6 +1,7 @@
 #include "output/ExportTables.h"
 
 #include "base/ArchiveScan.h"
+#include "storage/Cp1252.h"
 #include "storage/TArchivio.h"
 
 #include <QCollator>
@@ -114,15 +115,20 @@ QStringList Row(const Table &table, const TScheda &scheda, int sequence)
     return row;
 }
 
-void SortByOwner(QList<QStringList> &rows)
+namespace {
+// The user's locale; a workstation without one (the "C" locale, where Qt
+// compares code units and ignores the case setting) sorts as in Italy.
+QLocale SortLocale()
 {
-    // The user's locale; a workstation without one (the "C" locale, where Qt
-    // compares code units and ignores the case setting) sorts as in Italy.
     QLocale locale = QLocale::system();
     if (locale.language() == QLocale::C)
         locale = QLocale(QLocale::Italian, QLocale::Italy);
-    SortByOwner(rows, locale);
+    return locale;
 }
+
+} // namespace
+
+void SortByOwner(QList<QStringList> &rows) { SortByOwner(rows, SortLocale()); }
 
 void SortByOwner(QList<QStringList> &rows, const QLocale &locale)
 {
@@ -149,23 +155,127 @@ void SortByOwner(QList<QStringList> &rows, const QLocale &locale)
 
 bool Fill(const Table &table, const QString &archivePath, QList<QStringList> &rows)
 {
-    rows.clear();
-    int sequence = 0;
+    Rows read(table);
+    const bool complete = read.read(archivePath);
+    rows = read.toStringLists();
+    return complete;
+}
+
+// ---------------------------------------------------------------------------
+
+Rows::Rows(const Table &table) : m_table(&table) {}
+
+QByteArrayView Rows::bytes(int row, int column) const
+{
+    const int stored = m_order[row];
+    const qsizetype cells = m_table->columns.size() - 1;
+    const qsizetype at = qsizetype(stored) * cells + (column - 1);
+    const qsizetype start = column == 1 ? 0 : m_cellEnd[at - 1];
+    return QByteArrayView(m_text.constData() + m_rowStart[stored] + start, m_cellEnd[at] - start);
+}
+
+bool Rows::edited(int row, int column) const
+{
+    return !m_edits.isEmpty() && m_edits.contains(editKey(m_order[row], column));
+}
+
+QString Rows::cell(int row, int column) const
+{
+    if (!m_edits.isEmpty()) {
+        const auto it = m_edits.constFind(editKey(m_order[row], column));
+        if (it != m_edits.constEnd())
+            return *it;
+    }
+    if (column == 0)
+        return QString::number(sequence(row));
+    const QByteArrayView b = bytes(row, column);
+    return Cp1252::Decode(b.data(), int(b.size()));
+}
+
+void Rows::setCell(int row, int column, const QString &text) { m_edits.insert(editKey(m_order[row], column), text); }
+
+QList<QStringList> Rows::toStringLists() const
+{
+    QList<QStringList> out;
+    out.reserve(rowCount());
+    const int columns = columnCount();
+    for (int r = 0; r < rowCount(); ++r) {
+        QStringList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.append(cell(r, c));
+        out.append(std::move(row));
+    }
+    return out;
+}
+
+void Rows::appendRecord(const TScheda &scheda)
+{
+    const qsizetype rowStart = m_text.size();
+    m_rowStart.append(rowStart);
+    m_order.append(int(m_order.size()));
+    for (qsizetype i = 1; i < m_table->columns.size(); ++i) {
+        const QList<TScheda::Field> &fields = m_table->columns[i].fields;
+        // Joined fields are not trimmed again: an empty second field leaves
+        // the separating space, which the export removes.
+        m_text.append(scheda.Bytes(fields[0]));
+        for (qsizetype f = 1; f < fields.size(); ++f) {
+            m_text.append(' ');
+            m_text.append(scheda.Bytes(fields[f]));
+        }
+        m_cellEnd.append(quint16(m_text.size() - rowStart));
+    }
+}
+
+void Rows::sortByOwner()
+{
+    QCollator collator(SortLocale());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // One sort key per row, then a plain sort: much faster than asking the
+    // collator for every comparison. Rows that compare equal keep file order.
+    struct Keyed {
+        QCollatorSortKey key;
+        int stored;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(m_order.size());
+    for (int r = 0; r < rowCount(); ++r)
+        keyed.push_back({collator.sortKey(cell(r, 1)), m_order[r]});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed &a, const Keyed &b) { return a.key.compare(b.key) < 0; });
+    for (qsizetype i = 0; i < qsizetype(keyed.size()); ++i)
+        m_order[i] = keyed[i].stored;
+}
+
+bool Rows::read(const QString &archivePath)
+{
+    m_text.clear();
+    m_rowStart.clear();
+    m_cellEnd.clear();
+    m_order.clear();
+    m_edits.clear();
     try {
         TArchivio archivio;
         archivio.Apri(archivePath, TArchivio::Modo::Lettura);
+        // Room for the rows of a typical archive up front: the buffers then
+        // grow a few times, not once every few records.
+        const qint64 count = archivio.Conteggio();
+        m_rowStart.reserve(count);
+        m_order.reserve(count);
+        m_cellEnd.reserve(count * (m_table->columns.size() - 1));
+        m_text.reserve(count * 160);
         TScheda scheda;
         int numero = 0;
         while (archivio.Leggi(scheda, numero)) {
             if (!scheda.IsHidden())
-                rows.append(Row(table, scheda, ++sequence));
+                appendRecord(scheda);
             ArchiveScan::AfterRecord(numero);
         }
         archivio.Chiudi();
     } catch (const ArchiveError &) {
         return false;
     }
-    SortByOwner(rows);
+    sortByOwner();
     return true;
 }
 

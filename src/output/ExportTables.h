@@ -2,6 +2,8 @@
 #include "output/ExcelFile.h"
 #include "storage/TScheda.h"
 
+#include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QString>
@@ -43,6 +45,58 @@ QStringList Row(const Table &table, const TScheda &scheda, int sequence);
 // result is false. The archive is opened for reading only; a missing one is
 // a failure and is not created.
 bool Fill(const Table &table, const QString &archivePath, QList<QStringList> &rows);
+
+// The rows of a table as the archive holds them: every cell is kept as its
+// Windows-1252 bytes (the taking rule's trimming and the joining with one
+// space already applied), all cells of all rows back to back in one buffer.
+// A grid of 100,000 rows then costs a few bytes per character instead of a
+// string object per cell, and the export file needs no conversion at all for
+// the cells nobody edited. Rows are addressed in list order (sorted by
+// owner); column 0 is the sequence number in file order.
+class Rows
+{
+public:
+    explicit Rows(const Table &table);
+
+    const Table &table() const { return *m_table; }
+    int rowCount() const { return int(m_order.size()); }
+    int columnCount() const { return int(m_table->columns.size()); }
+
+    // The cell as the grid shows it: what Row() gives for the record, or the
+    // text an edit put there.
+    QString cell(int row, int column) const;
+    // Whether the cell holds an edit; then only cell() has its text.
+    bool edited(int row, int column) const;
+    // The cell's stored bytes (columns 1 and up, unedited cells).
+    QByteArrayView bytes(int row, int column) const;
+    // The row's sequence number (column 0).
+    int sequence(int row) const { return m_order[row] + 1; }
+
+    // Replaces the cell's text (for the grid's edits; the archive is never
+    // touched).
+    void setCell(int row, int column, const QString &text);
+
+    // Every row as Row() gives it, in list order (for callers that want
+    // strings; costs a string per cell).
+    QList<QStringList> toStringLists() const;
+
+    // Reads the archive in file order, skipping hidden records, then sorts
+    // as SortByOwner does. The same contract as Fill: on a failure the rows
+    // read so far stay, in file order, and the result is false.
+    bool read(const QString &archivePath);
+
+private:
+    void appendRecord(const TScheda &scheda);
+    void sortByOwner();
+    static quint64 editKey(int stored, int column) { return (quint64(stored) << 8) | quint64(column); }
+
+    const Table *m_table;
+    QByteArray m_text;           // every stored cell, back to back
+    QList<qsizetype> m_rowStart; // by stored row: where its first cell starts in m_text
+    QList<quint16> m_cellEnd;    // by stored row and column 1..: end of the cell, from the row's start
+    QList<int> m_order;          // list order: row -> stored row (file order)
+    QHash<quint64, QString> m_edits;
+};
 
 // Sorts rows by column 1: the user's locale collation, case-insensitive; rows
 // move whole. The second form names the locale.

@@ -47,15 +47,28 @@ QByteArray Encode(const QString &text)
     return out;
 }
 
-QString Decode(const char *bytes, int length)
+namespace {
+void decodeInto(char16_t *p, const char *bytes, int length)
 {
-    QString out(length, Qt::Uninitialized);
-    char16_t *p = reinterpret_cast<char16_t *>(out.data());
     for (int i = 0; i < length; ++i) {
         const unsigned char b = static_cast<unsigned char>(bytes[i]);
         p[i] = (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : char16_t(b);
     }
+}
+} // namespace
+
+QString Decode(const char *bytes, int length)
+{
+    QString out(length, Qt::Uninitialized);
+    decodeInto(reinterpret_cast<char16_t *>(out.data()), bytes, length);
     return out;
+}
+
+void DecodeAppend(QString &out, const char *bytes, int length)
+{
+    const qsizetype at = out.size();
+    out.resize(at + length);
+    decodeInto(reinterpret_cast<char16_t *>(out.data()) + at, bytes, length);
 }
 
 } // namespace Cp1252

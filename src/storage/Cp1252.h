@@ -13,5 +13,7 @@ QByteArray Encode(const QString &text);
 
 // Every byte maps to one character.
 QString Decode(const char *bytes, int length);
+// Decodes onto the end of out, without a string in between.
+void DecodeAppend(QString &out, const char *bytes, int length);
 
 } // namespace Cp1252

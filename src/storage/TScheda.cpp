@@ -76,4 +76,25 @@ QString TScheda::Get(Field f) const
     return TextRules::Trim(Cp1252::Decode(field + 1, length));
 }
 
-bool TScheda::IsHidden() const { return Get(Visibile) == QLatin1String("NO"); }
+QByteArrayView TScheda::Bytes(Field f) const
+{
+    const FieldInfo &info = kFields[f];
+    const char *field = m_bytes.data() + info.offset;
+    int length = static_cast<unsigned char>(field[0]);
+    if (length > info.capacity)
+        length = info.capacity;
+    const char *begin = field + 1;
+    const char *end = begin + length;
+    while (begin < end && static_cast<unsigned char>(*begin) <= 32)
+        ++begin;
+    while (end > begin && static_cast<unsigned char>(end[-1]) <= 32)
+        --end;
+    return QByteArrayView(begin, end - begin);
+}
+
+bool TScheda::IsHidden() const
+{
+    // Get(Visibile) == "NO" without decoding: every scan asks this of every
+    // record.
+    return Bytes(Visibile) == QByteArrayView("NO");
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 
@@ -42,6 +43,11 @@ public:
     // Taking: length byte capped at N, decode, trim codes 0..32.
     QString Get(Field f) const;
     QString Get(int index) const { return Get(Field(index)); }
+    // The field's bytes as Get takes them, before decoding: length byte
+    // capped at N, codes 0..32 trimmed. Windows-1252 maps each byte to one
+    // character and keeps 0..32 as they are, so Get(f) is exactly these
+    // bytes decoded. Points into the record.
+    QByteArrayView Bytes(Field f) const;
 
     // Whether the visibility marker hides the record ("NO" after trimming).
     bool IsHidden() const;

@@ -37,6 +37,8 @@ private slots:
     void exportOnFullDiskKeepsPreviousFile();
     void sortByOwnerUsesItalianCollation_data();
     void sortByOwnerUsesItalianCollation();
+    void gridFileEqualsStringFile_data();
+    void gridFileEqualsStringFile();
 };
 
 void TestExcelFile::goldenSmallFile()
@@ -226,6 +228,93 @@ void TestExcelFile::exportOnFullDiskKeepsPreviousFile()
                                            "Accertarsi che il file di Excel non sia già aperto."));
     QCOMPARE(ReadAll(path), previous);
     QVERIFY(env.opened.isEmpty());
+}
+
+// The export window writes its file straight from the record bytes; the
+// file must be the one the strings of the same rows give, byte for byte:
+// escaping, trimming of raw padded bytes, Windows-1252 characters (C1 codes
+// too), joined fields, edits, and files longer than one written piece.
+void TestExcelFile::gridFileEqualsStringFile_data()
+{
+    QTest::addColumn<bool>("owners");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("withEdits");
+    QTest::newRow("registry, few records") << false << 7 << false;
+    QTest::newRow("registry, several pieces") << false << 3000 << false;
+    QTest::newRow("registry, edited cells") << false << 40 << true;
+    QTest::newRow("owners, joined town and province") << true << 40 << false;
+    QTest::newRow("owners, edited cells, several pieces") << true << 2500 << true;
+}
+
+void TestExcelFile::gridFileEqualsStringFile()
+{
+    QFETCH(bool, owners);
+    QFETCH(int, records);
+    QFETCH(bool, withEdits);
+    TestEnvironment env;
+    const QString path = env.path("G.vlr");
+    QList<TScheda> schede;
+    for (int i = 0; i < records; ++i) {
+        TScheda s = MakeScheda({{"Condomino", QString::fromUtf8("Rossi & <Figli> %1 \u20AC").arg(records - i)},
+                                {"Citta", i % 3 ? QStringLiteral("Milano") : QStringLiteral("Roma")},
+                                {"Prov", i % 2 ? QStringLiteral("MI") : QString()},
+                                {"Note", QString(200, QLatin1Char('n'))},
+                                {"Comproprietari", QString(240, QLatin1Char(i % 26 + 'a'))},
+                                {"Visibile", i % 11 == 5 ? QStringLiteral(" NO ") : QStringLiteral("SI")}});
+        // Raw bytes the editor never writes: padding inside the length, a
+        // C1 code and the Windows-1252 letters above 0x80.
+        const TScheda::FieldInfo &sub = TScheda::Info(TScheda::Catasto);
+        const char raw[] = "  \x81\x9D\xE0>7\t ";
+        s.Data()[sub.offset] = char(sizeof raw - 1);
+        memcpy(s.Data() + sub.offset + 1, raw, sizeof raw - 1);
+        schede.append(s);
+    }
+    WriteArchive(path, schede);
+
+    const ExportTables::Table &table = owners ? ExportTables::Anagrafica() : ExportTables::Registro();
+    ExportTables::Rows grid(table);
+    QVERIFY(grid.read(path));
+    if (withEdits) {
+        for (int r = 0; r < grid.rowCount(); r += 7) {
+            for (int c = 1; c < grid.columnCount(); ++c)
+                if (!table.columns[c].readOnly)
+                    grid.setCell(r, c, QString::fromUtf8("  modifica \u0142 & <%1> \u20AC ").arg(r));
+        }
+    }
+    const QList<QStringList> rows = grid.toStringLists();
+    QCOMPARE(rows.size(), records - (records + 5) / 11);
+    if (!withEdits) {
+        QList<QStringList> filled;
+        QVERIFY(ExportTables::Fill(table, path, filled));
+        QCOMPARE(rows, filled);
+    }
+
+    const QList<ExcelFile::Column> columns = ExportTables::ExportColumns(table);
+    const QByteArray expected = ExcelFile::Build(table.worksheet, columns, rows);
+    const QByteArray got = ExcelFile::BuildGrid(table.worksheet, columns, grid);
+    QCOMPARE(got.size(), expected.size());
+    QVERIFY(got == expected);
+    QVERIFY(got.contains(Cell("\x81\x9D\xE0&gt;7")));
+    QCOMPARE(got.contains("modifica ? &amp; &lt;0&gt; \x80"), withEdits);
+
+    // Streamed, every piece but the last about a megabyte, the same bytes.
+    QList<qint64> pieces;
+    QByteArray streamed;
+    QVERIFY(ExcelFile::Write(table.worksheet, columns, grid, [&](const char *data, qint64 size) {
+        pieces.append(size);
+        streamed.append(data, size);
+        return true;
+    }));
+    QVERIFY(streamed == expected);
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i)
+        QVERIFY(pieces[i] >= (1 << 20) && pieces[i] < (1 << 20) + 64 * 1024);
+    QCOMPARE(pieces.size() > 1, expected.size() > (1 << 20));
+
+    // A sink that refuses stops the writing at once.
+    int calls = 0;
+    QCOMPARE(ExcelFile::Write(table.worksheet, columns, grid, [&](const char *, qint64) { return ++calls > 1; }),
+             false);
+    QCOMPARE(calls, 1);
 }
 
 QTEST_MAIN(TestExcelFile)

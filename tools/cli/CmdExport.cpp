@@ -30,15 +30,15 @@ const Cli::Command kExport{
             return int(Cli::Failure);
         // A read that fails, also after some records, writes nothing: half
         // a table must not replace the previous export.
-        QList<QStringList> rows;
-        if (!ExportTables::Fill(*table, args[1], rows))
+        ExportTables::Rows rows(*table);
+        if (!rows.read(args[1]))
             return Cli::Fail(QStringLiteral("Impossibile leggere l'archivio %1.").arg(args[1]));
         const QList<ExcelFile::Column> columns = ExportTables::ExportColumns(*table);
         if (!xlsx)
-            return Cli::WriteOutput(args[2], ExcelFile::Build(table->worksheet, columns, rows));
+            return Cli::WriteOutput(args[2], ExcelFile::BuildGrid(table->worksheet, columns, rows));
         QByteArray workbook;
         QString error;
-        if (!XlsxFile::Build(table->worksheet, columns, rows, workbook, error))
+        if (!XlsxFile::Build(table->worksheet, columns, rows.toStringLists(), workbook, error))
             return Cli::Fail(error);
         return Cli::WriteOutput(args[2], workbook);
     }};

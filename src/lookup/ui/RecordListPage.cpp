@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -127,11 +128,20 @@ void RecordListPage::Fill(const QList<ListLine> &lines)
 {
     lstRecords->setUpdatesEnabled(false);
     lstRecords->clear();
-    for (const ListLine &line : lines) {
-        // Data set before the item joins the list costs no change signal.
-        auto *item = new QListWidgetItem(line.text);
-        item->setData(RecordRole, line.record);
-        lstRecords->addItem(item);
+    // All the lines join the list in one insertion (one item at a time is
+    // one insertion, with its signals and view bookkeeping, per line).
+    QStringList texts;
+    texts.reserve(lines.size());
+    for (const ListLine &line : lines)
+        texts.append(line.text);
+    lstRecords->addItems(texts);
+    {
+        // The record numbers are no change anyone watches: the view paints
+        // from the items once updates are back on, so the model's per-item
+        // change signals are held back.
+        const QSignalBlocker quiet(lstRecords->model());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            lstRecords->item(int(i))->setData(RecordRole, lines[i].record);
     }
     lstRecords->setCurrentRow(-1);
     lstRecords->setUpdatesEnabled(true);

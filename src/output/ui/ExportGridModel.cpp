@@ -1,18 +1,18 @@
 #include "output/ui/ExportGridModel.h"
 
 ExportGridModel::ExportGridModel(const ExportTables::Table &table, QObject *parent)
-    : QAbstractTableModel(parent), m_table(table)
+    : QAbstractTableModel(parent), m_table(table), m_rows(table)
 {
 }
 
-void ExportGridModel::SetRows(QList<QStringList> rows)
+void ExportGridModel::SetRows(ExportTables::Rows rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
 }
 
-int ExportGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int ExportGridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows.rowCount(); }
 
 int ExportGridModel::columnCount(const QModelIndex &parent) const
 {
@@ -23,17 +23,14 @@ QVariant ExportGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return m_rows[index.row()].value(index.column());
+    return m_rows.cell(index.row(), index.column());
 }
 
 bool ExportGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole || m_table.columns[index.column()].readOnly)
         return false;
-    QStringList &row = m_rows[index.row()];
-    while (row.size() <= index.column())
-        row.append(QString());
-    row[index.column()] = value.toString();
+    m_rows.setCell(index.row(), index.column(), value.toString());
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }

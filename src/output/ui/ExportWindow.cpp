@@ -136,10 +136,10 @@ void ExportWindow::showEvent(QShowEvent *event)
 void ExportWindow::Riempi()
 {
     m_filled = true;
-    QList<QStringList> rows;
+    ExportTables::Rows rows(m_table);
     // A failure keeps the rows read so far: the user may still look at them,
     // but they are not the archive, so they must not become an export.
-    m_complete = ExportTables::Fill(m_table, TextRules::Trim(m_archivePath), rows);
+    m_complete = rows.read(TextRules::Trim(m_archivePath));
     model->SetRows(std::move(rows));
     if (!m_complete)
         MessageBox::ShowError(this, QStringLiteral(
@@ -158,7 +158,7 @@ void ExportWindow::cmdEsportaClick()
             "Accertarsi che l'archivio sia raggiungibile e riaprire questa finestra."));
         return;
     }
-    TExcelExport::Run(this, m_table.fileName, m_table.worksheet, ExportTables::ExportColumns(m_table), model->Rows());
+    TExcelExport::RunGrid(this, m_table.fileName, m_table.worksheet, ExportTables::ExportColumns(m_table), model->Store());
 }
 
 void ExportWindow::cmdEsciClick() { close(); }

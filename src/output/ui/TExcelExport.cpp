@@ -8,6 +8,27 @@
 void TExcelExport::Run(QWidget *parent, const QString &fileName, const QString &worksheet,
                        const QList<ExcelFile::Column> &columns, const QList<QStringList> &rows)
 {
+    Run(parent, fileName, [&](const QString &path) {
+        return SafeFile::Write(path, ExcelFile::Build(worksheet, columns, rows));
+    });
+}
+
+void TExcelExport::RunGrid(QWidget *parent, const QString &fileName, const QString &worksheet,
+                           const QList<ExcelFile::Column> &columns, const ExportTables::Rows &rows)
+{
+    Run(parent, fileName, [&](const QString &path) {
+        // Written piece by piece as it is made: a file of a hundred
+        // megabytes never sits whole in memory.
+        SafeFile::Writer writer(path);
+        return writer.open() &&
+               ExcelFile::Write(worksheet, columns, rows,
+                                [&writer](const char *data, qint64 size) { return writer.write(data, size); }) &&
+               writer.commit();
+    });
+}
+
+void TExcelExport::Run(QWidget *parent, const QString &fileName, const std::function<bool(const QString &path)> &write)
+{
     if (!MessageBox::Confirm(parent, QStringLiteral(
             "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede "
             "presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?")))
@@ -17,7 +38,7 @@ void TExcelExport::Run(QWidget *parent, const QString &fileName, const QString &
     // The new file replaces the old one only once it is complete on the
     // medium: a failed export (a full disk too) leaves the previous file as
     // it was.
-    if (!SafeFile::Write(path, ExcelFile::Build(worksheet, columns, rows))) {
+    if (!write(path)) {
         MessageBox::ShowPlain(parent, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                                      "Accertarsi che il file di Excel non sia già aperto."));
         return;

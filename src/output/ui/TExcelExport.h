@@ -1,6 +1,8 @@
 #pragma once
 #include "output/ExcelFile.h"
 
+#include <functional>
+
 class QWidget;
 
 // The export procedure of both export windows: asks, writes the file into
@@ -12,4 +14,12 @@ public:
 
     static void Run(QWidget *parent, const QString &fileName, const QString &worksheet,
                     const QList<ExcelFile::Column> &columns, const QList<QStringList> &rows);
+    // The same with the rows of an export grid, the file streamed to disk.
+    static void RunGrid(QWidget *parent, const QString &fileName, const QString &worksheet,
+                        const QList<ExcelFile::Column> &columns, const ExportTables::Rows &rows);
+
+private:
+    // Asks, writes with 'write' (false: it failed), tells the outcome.
+    static void Run(QWidget *parent, const QString &fileName,
+                    const std::function<bool(const QString &path)> &write);
 };
