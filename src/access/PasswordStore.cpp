@@ -73,7 +73,10 @@ Layout Scan(const QByteArray &data)
         if (contentEnd > pos && data[contentEnd - 1] == '\r')
             --contentEnd;
         const qsizetype next = hasNewline ? lineEnd + 1 : lineEnd;
-        const QByteArray eol = data.mid(contentEnd, next - contentEnd);
+        // Only "\n" or "\r\n" ends a line: a lone "\r" at the very end of the
+        // file is no line break for the readers, so it must not become the
+        // ending of the lines this writer adds.
+        const QByteArray eol = hasNewline ? data.mid(contentEnd, next - contentEnd) : QByteArray();
         if (layout.eol.isEmpty())
             layout.eol = eol;
 

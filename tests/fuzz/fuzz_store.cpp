@@ -56,7 +56,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     FUZZ_CHECK(PasswordStore::Read(path) == stored);
-    if (!value.isEmpty() && !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'))) {
+    // Only a value the program itself could have written (hexadecimal
+    // digits, ASCII) comes back byte for byte: other bytes are not a stored
+    // password and are replaced as text.
+    bool hexOnly = !value.isEmpty();
+    for (const QChar c : value) {
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        const bool letter = (c >= QLatin1Char('A') && c <= QLatin1Char('F')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+        hexOnly = hexOnly && (digit || letter);
+    }
+    if (hexOnly) {
         PasswordStore::Write(path, value);
         FUZZ_CHECK(PasswordStore::Read(path) == value);
         FUZZ_CHECK(Content(path) == input);
