@@ -61,6 +61,16 @@ void DoubleClickFirst(QListWidget *list)
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
+// From the start window, through the records chooser, into the editor.
+void OpenInEditor(const QString &listed)
+{
+    Click(frmAvvio->btnProprietari);
+    QVERIFY(QTest::qWaitForWindowExposed(frmApriArchivio));
+    SelectRow(frmApriArchivio->lstFiles, listed);
+    Click(frmApriArchivio->btnApri);
+    QVERIFY(QTest::qWaitForWindowExposed(frmProprietari));
+}
+
 void Show(QDialog *dialog)
 {
     dialog->show();
@@ -115,11 +125,7 @@ void TestRoad::oneRecordFromLoginToDeletion()
     QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
 
     // Open it in the record editor.
-    Click(frmAvvio->btnProprietari);
-    QVERIFY(QTest::qWaitForWindowExposed(frmApriArchivio));
-    SelectRow(frmApriArchivio->lstFiles, QStringLiteral("Condominio Aurora.vlr"));
-    Click(frmApriArchivio->btnApri);
-    QVERIFY(QTest::qWaitForWindowExposed(frmProprietari));
+    OpenInEditor(QStringLiteral("Condominio Aurora.vlr"));
     QCOMPARE(frmProprietari->lblFile, archive);
 
     // Type a record and save it.
@@ -218,11 +224,7 @@ void TestRoad::oneRecordFromLoginToDeletion()
     QVERIFY(QTest::qWaitForWindowExposed(frmAvvio));
 
     // Open it again, load the record through the search and delete it.
-    Click(frmAvvio->btnProprietari);
-    QVERIFY(QTest::qWaitForWindowExposed(frmApriArchivio));
-    SelectRow(frmApriArchivio->lstFiles, QStringLiteral("Condominio Aurora.vlr"));
-    Click(frmApriArchivio->btnApri);
-    QVERIFY(QTest::qWaitForWindowExposed(frmProprietari));
+    OpenInEditor(QStringLiteral("Condominio Aurora.vlr"));
     searched = false;
     Modal::SetHookForTesting(searchBy(&TfrmTrovaCondomini::txtCitta, QStringLiteral("milano")));
     Click(frmProprietari->cmdTrova);
