@@ -327,6 +327,7 @@ void ExportWindowRun(benchmark::State &state, int records)
         state.ResumeTiming();
 
         auto *w = new TfrmExpRegistro(frmApriRegistro);
+        w->SetArchivePath(frmApriRegistro->lblFile);
         auto painted = std::make_unique<PaintCounter>(w->grdRecords->viewport());
         w->show();
         const bool ok = WaitPainted(*painted);
@@ -705,6 +706,21 @@ int main(int argc, char **argv)
     std::vector<char *> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        // --write-archive=N:PATH writes the benchmark's archive of N records
+        // to PATH and ends (for timing other programs on the same archive).
+        if (arg.rfind("--write-archive=", 0) == 0) {
+            const QString spec = QString::fromLocal8Bit(argv[i] + 16);
+            const qsizetype colon = spec.indexOf(QLatin1Char(':'));
+            const int n = colon > 0 ? spec.left(colon).toInt() : 0;
+            if (n <= 0 || colon + 1 >= spec.size()) {
+                std::fprintf(stderr, "--write-archive=N:PATH\n");
+                return 2;
+            }
+            QCoreApplication core(argc, argv);
+            const GeneratedArchive a = ArchiveGenerator::Write(spec.mid(colon + 1), n);
+            std::printf("%d %d\n", a.visible, a.searchMatches);
+            return 0;
+        }
         if (arg.rfind("--sizes=", 0) == 0)
             sizes = ParseSizes(argv[i] + 8);
         else if (arg.rfind("--startup-runs=", 0) == 0)
