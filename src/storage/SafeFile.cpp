@@ -87,6 +87,7 @@ bool Writer::open()
 {
     m_failed = false;
     m_error.clear();
+    m_written = m_startedUpTo = 0;
     if (KindOf(m_path) == Kind::Directory || KindOf(m_path) == Kind::Other) {
         m_error = QStringLiteral("%1 esiste e non è un file normale: non viene sostituito.")
                       .arg(QDir::toNativeSeparators(m_path));
@@ -109,7 +110,24 @@ bool Writer::write(const char *data, qint64 size)
             return failed(QStringLiteral("Impossibile scrivere il file %1").arg(QDir::toNativeSeparators(m_path)));
         done += n;
     }
+    StartWriteBack(size);
     return true;
+}
+
+// A large file written in pieces: each full piece is handed to the medium
+// while the next one is being made, so the sync of the commit waits only
+// for the last piece instead of the whole file. Only a head start: the
+// commit's sync still decides whether the file is safe.
+void Writer::StartWriteBack(qint64 size)
+{
+    m_written += size;
+#if defined(__linux__)
+    constexpr qint64 kStep = 1 << 20;
+    if (m_written - m_startedUpTo < kStep)
+        return;
+    ::sync_file_range(m_file.handle(), m_startedUpTo, m_written - m_startedUpTo, SYNC_FILE_RANGE_WRITE);
+    m_startedUpTo = m_written;
+#endif
 }
 
 bool Writer::commit()

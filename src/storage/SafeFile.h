@@ -38,11 +38,14 @@ public:
 
 private:
     bool failed(const QString &what);
+    void StartWriteBack(qint64 size);
 
     QString m_path;
     QSaveFile m_file;
     QString m_error;
     bool m_failed = false;
+    qint64 m_written = 0;     // bytes written since open()
+    qint64 m_startedUpTo = 0; // bytes already handed to the medium ahead of the sync
 };
 
 // Replaces path with bytes as told above. False, with the reason in *error
