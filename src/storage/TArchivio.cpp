@@ -112,6 +112,15 @@ qint64 TArchivio::checkedCount() const
 
 bool TArchivio::Leggi(TScheda &scheda, int &numero)
 {
+    const char *record = LeggiBytes(numero);
+    if (!record)
+        return false;
+    std::memcpy(scheda.Data(), record, TScheda::Size);
+    return true;
+}
+
+const char *TArchivio::LeggiBytes(int &numero)
+{
     if (!m_file.isOpen())
         throw ArchiveError(QStringLiteral("Archivio non aperto"));
     if (m_position < m_bufFirst || qint64(m_position) >= qint64(m_bufFirst) + m_bufCount) {
@@ -130,14 +139,12 @@ bool TArchivio::Leggi(TScheda &scheda, int &numero)
         m_bufFirst = m_position;
         m_bufCount = int(got / TScheda::Size);
         if (m_bufCount == 0)
-            return false;
+            return nullptr;
     }
-    std::memcpy(scheda.Data(),
-                m_buffer.constData() + qsizetype(m_position - m_bufFirst) * TScheda::Size,
-                TScheda::Size);
+    const char *record = m_buffer.constData() + qsizetype(m_position - m_bufFirst) * TScheda::Size;
     ++m_position;
     numero = m_position;
-    return true;
+    return record;
 }
 
 void TArchivio::Posiziona(int numero)

@@ -53,6 +53,11 @@ public:
     // 1-based number. False, reading nothing, when no whole record is left
     // (a trailing fragment is not a record).
     bool Leggi(TScheda &scheda, int &numero);
+    // The same without the copy: the record's TScheda::Size bytes inside the
+    // reader's buffer, valid until the next read, Posiziona or Chiudi;
+    // nullptr when no whole record is left. For scans that only look at a
+    // few fields of every record.
+    const char *LeggiBytes(int &numero);
 
     // Moves the position to just before record numero (1-based).
     void Posiziona(int numero);

@@ -76,10 +76,10 @@ QString TScheda::Get(Field f) const
     return TextRules::Trim(Cp1252::Decode(field + 1, length));
 }
 
-QByteArrayView TScheda::Bytes(Field f) const
+QByteArrayView TScheda::Bytes(const char *record, Field f)
 {
     const FieldInfo &info = kFields[f];
-    const char *field = m_bytes.data() + info.offset;
+    const char *field = record + info.offset;
     int length = static_cast<unsigned char>(field[0]);
     if (length > info.capacity)
         length = info.capacity;
@@ -92,9 +92,9 @@ QByteArrayView TScheda::Bytes(Field f) const
     return QByteArrayView(begin, end - begin);
 }
 
-bool TScheda::IsHidden() const
+bool TScheda::IsHidden(const char *record)
 {
     // Get(Visibile) == "NO" without decoding: every scan asks this of every
     // record.
-    return Bytes(Visibile) == QByteArrayView("NO");
+    return Bytes(record, Visibile) == QByteArrayView("NO");
 }

@@ -47,10 +47,14 @@ public:
     // capped at N, codes 0..32 trimmed. Windows-1252 maps each byte to one
     // character and keeps 0..32 as they are, so Get(f) is exactly these
     // bytes decoded. Points into the record.
-    QByteArrayView Bytes(Field f) const;
+    QByteArrayView Bytes(Field f) const { return Bytes(m_bytes.data(), f); }
+    // The same on a record's Size bytes anywhere in memory (a reader's
+    // buffer), without copying them into a TScheda first.
+    static QByteArrayView Bytes(const char *record, Field f);
 
     // Whether the visibility marker hides the record ("NO" after trimming).
-    bool IsHidden() const;
+    bool IsHidden() const { return IsHidden(m_bytes.data()); }
+    static bool IsHidden(const char *record);
 
     char *Data() { return m_bytes.data(); }
     const char *Data() const { return m_bytes.data(); }
