@@ -116,6 +116,29 @@ private:
     char *m_end = nullptr;
 };
 
+// Whether any of the n bytes is '&', '<' or '>', eight bytes at a time
+// (most cells have none, and then they are copied in one piece).
+bool NeedsEscape(const char *p, std::size_t n)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    constexpr quint64 kHighs = 0x8080808080808080ULL;
+    // Non-zero when some byte of w equals c: a byte of w ^ c is zero there.
+    const auto has = [](quint64 w, unsigned char c) {
+        const quint64 x = w ^ (kOnes * c);
+        return (x - kOnes) & ~x & kHighs;
+    };
+    for (; n >= 8; n -= 8, p += 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        if (has(w, '&') | has(w, '<') | has(w, '>'))
+            return true;
+    }
+    for (; n > 0; --n, ++p)
+        if (*p == '&' || *p == '<' || *p == '>')
+            return true;
+    return false;
+}
+
 // Puts stored cell bytes as CellText would write them: trimmed again (a
 // joined cell may end in the separating space) and escaped. The bytes are
 // Windows-1252 already, and decoding then encoding them gives them back
@@ -128,6 +151,11 @@ void PutCellBytes(Pieces &out, QByteArrayView cell)
         ++begin;
     while (end > begin && static_cast<unsigned char>(end[-1]) <= 32)
         --end;
+    if (!NeedsEscape(begin, std::size_t(end - begin))) {
+        out.room(end - begin);
+        out.put(begin, end - begin);
+        return;
+    }
     out.room(5 * (end - begin)); // every byte an "&amp;" at worst
     const char *run = begin;
     for (const char *p = begin; p < end; ++p) {

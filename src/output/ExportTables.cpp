@@ -7,6 +7,11 @@
 #include <QCollator>
 #include <QLocale>
 #include <algorithm>
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace ExportTables {
 
@@ -209,42 +214,89 @@ QList<QStringList> Rows::toStringLists() const
     return out;
 }
 
-void Rows::appendRecord(const TScheda &scheda)
+void Rows::appendRecord(const char *record)
 {
     const qsizetype rowStart = m_text.size();
+    // Room for the longest row this table can make, then the cells are
+    // copied in through a cursor: one size check a row, not one a cell.
+    qsizetype longest = 0;
+    for (qsizetype i = 1; i < m_table->columns.size(); ++i)
+        for (TScheda::Field f : m_table->columns[i].fields)
+            longest += TScheda::Info(f).capacity + 1;
+    if (m_text.capacity() - rowStart < longest)
+        m_text.reserve(std::max(2 * m_text.capacity(), rowStart + longest));
+    m_text.resize(rowStart + longest);
+    char *const begin = m_text.data() + rowStart;
+    char *at = begin;
+    auto put = [&at](QByteArrayView bytes) {
+        std::memcpy(at, bytes.data(), std::size_t(bytes.size()));
+        at += bytes.size();
+    };
     m_rowStart.append(rowStart);
     m_order.append(int(m_order.size()));
     for (qsizetype i = 1; i < m_table->columns.size(); ++i) {
         const QList<TScheda::Field> &fields = m_table->columns[i].fields;
         // Joined fields are not trimmed again: an empty second field leaves
         // the separating space, which the export removes.
-        m_text.append(scheda.Bytes(fields[0]));
+        put(TScheda::Bytes(record, fields[0]));
         for (qsizetype f = 1; f < fields.size(); ++f) {
-            m_text.append(' ');
-            m_text.append(scheda.Bytes(fields[f]));
+            *at++ = ' ';
+            put(TScheda::Bytes(record, fields[f]));
         }
-        m_cellEnd.append(quint16(m_text.size() - rowStart));
+        m_cellEnd.append(quint16(at - begin));
     }
+    m_text.resize(rowStart + (at - begin));
 }
 
 void Rows::sortByOwner()
 {
-    QCollator collator(SortLocale());
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QLocale locale = SortLocale();
     // One sort key per row, then a plain sort: much faster than asking the
     // collator for every comparison. Rows that compare equal keep file order.
     struct Keyed {
         QCollatorSortKey key;
         int stored;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(m_order.size());
-    for (int r = 0; r < rowCount(); ++r)
-        keyed.push_back({collator.sortKey(cell(r, 1)), m_order[r]});
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const Keyed &a, const Keyed &b) { return a.key.compare(b.key) < 0; });
-    for (qsizetype i = 0; i < qsizetype(keyed.size()); ++i)
-        m_order[i] = keyed[i].stored;
+    const int count = rowCount();
+    std::vector<std::optional<Keyed>> keyed(static_cast<std::size_t>(count));
+    // The keys are most of the sort's work and independent of each other:
+    // a large table makes the second half on another thread, each half
+    // with a collator of its own.
+    const auto makeKeys = [&](int from, int to) {
+        QCollator collator(locale);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        for (int r = from; r < to; ++r)
+            keyed[std::size_t(r)].emplace(Keyed{collator.sortKey(cell(r, 1)), m_order[r]});
+    };
+    constexpr int kAlone = 2000; // below this a thread costs more than it saves
+    const int half = count >= kAlone ? count / 2 : count;
+    std::thread second;
+    std::exception_ptr secondFailed;
+    if (half < count) {
+        second = std::thread([&] {
+            try {
+                makeKeys(half, count);
+            } catch (...) { // out of memory: handed back to the caller below
+                secondFailed = std::current_exception();
+            }
+        });
+    }
+    try {
+        makeKeys(0, half);
+    } catch (...) {
+        if (second.joinable())
+            second.join();
+        throw;
+    }
+    if (second.joinable())
+        second.join();
+    if (secondFailed)
+        std::rethrow_exception(secondFailed);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const std::optional<Keyed> &a, const std::optional<Keyed> &b) {
+        return a->key.compare(b->key) < 0;
+    });
+    for (int i = 0; i < count; ++i)
+        m_order[i] = keyed[std::size_t(i)]->stored;
 }
 
 bool Rows::read(const QString &archivePath)
@@ -264,11 +316,10 @@ bool Rows::read(const QString &archivePath)
         m_order.reserve(count);
         m_cellEnd.reserve(count * (m_table->columns.size() - 1));
         m_text.reserve(count * 160);
-        TScheda scheda;
         int numero = 0;
-        while (archivio.Leggi(scheda, numero)) {
-            if (!scheda.IsHidden())
-                appendRecord(scheda);
+        while (const char *record = archivio.LeggiBytes(numero)) {
+            if (!TScheda::IsHidden(record))
+                appendRecord(record);
             ArchiveScan::AfterRecord(numero);
         }
         archivio.Chiudi();

@@ -86,7 +86,7 @@ public:
     bool read(const QString &archivePath);
 
 private:
-    void appendRecord(const TScheda &scheda);
+    void appendRecord(const char *record); // a record's TScheda::Size bytes
     void sortByOwner();
     static quint64 editKey(int stored, int column) { return (quint64(stored) << 8) | quint64(column); }
 

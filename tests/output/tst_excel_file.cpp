@@ -37,6 +37,8 @@ private slots:
     void exportOnFullDiskKeepsPreviousFile();
     void sortByOwnerUsesItalianCollation_data();
     void sortByOwnerUsesItalianCollation();
+    void readSortsLikeTheStringSort_data();
+    void readSortsLikeTheStringSort();
     void gridFileEqualsStringFile_data();
     void gridFileEqualsStringFile();
 };
@@ -202,6 +204,49 @@ void TestExcelFile::sortByOwnerUsesItalianCollation()
     QVERIFY(plain != sorted);
 }
 
+// The export reads the archive and sorts it by owner itself (large tables
+// make their sort keys on two threads); the order must be the one the sort
+// of the same rows as strings gives, equal owners in file order.
+void TestExcelFile::readSortsLikeTheStringSort_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::newRow("small table") << 40;
+    QTest::newRow("large table, keys made in two halves") << 4001;
+}
+
+void TestExcelFile::readSortsLikeTheStringSort()
+{
+    QFETCH(int, records);
+    const QStringList names = {QString::fromUtf8("Èrcole Bianchi"), QStringLiteral("D'Angelo Anna"),
+                               QStringLiteral("de Luca Pia"),       QString::fromUtf8("Nicolò Verdi"),
+                               QStringLiteral("ZETA ZENO"),         QStringLiteral("abate Ugo"),
+                               QStringLiteral("Nicola Verdi"),      QString::fromUtf8("Àlfieri Rita"),
+                               QStringLiteral("Esposito Lia"),      QStringLiteral("esposito lia")};
+    TestEnvironment env;
+    const QString path = env.path("S.vlr");
+    QList<TScheda> schede;
+    for (int i = 0; i < records; ++i) {
+        // Names repeat (equal owners), and the tax code tells the records apart.
+        schede.append(MakeScheda({{"Condomino", names[(i * 7) % names.size()]},
+                                  {"CodFisc", QStringLiteral("CF%1").arg(i, 6, 10, QLatin1Char('0'))}}));
+    }
+    WriteArchive(path, schede);
+    const ExportTables::Table &table = ExportTables::Registro();
+
+    QList<QStringList> expected;
+    for (int i = 0; i < records; ++i)
+        expected.append(ExportTables::Row(table, schede[i], i + 1));
+    ExportTables::SortByOwner(expected);
+
+    ExportTables::Rows rows(table);
+    QVERIFY(rows.read(path));
+    QCOMPARE(rows.rowCount(), records);
+    for (int r = 0; r < records; ++r) {
+        QCOMPARE(rows.cell(r, 1), expected[r][1]);
+        QCOMPARE(rows.cell(r, 2), expected[r][2]);
+    }
+}
+
 // The program folder lies on a disk without a free byte: the export says it
 // failed (never "esportate con successo") and the last export stays.
 void TestExcelFile::exportOnFullDiskKeepsPreviousFile()
@@ -258,6 +303,12 @@ void TestExcelFile::gridFileEqualsStringFile()
         TScheda s = MakeScheda({{"Condomino", QString::fromUtf8("Rossi & <Figli> %1 \u20AC").arg(records - i)},
                                 {"Citta", i % 3 ? QStringLiteral("Milano") : QStringLiteral("Roma")},
                                 {"Prov", i % 2 ? QStringLiteral("MI") : QString()},
+                                // A character to escape at every place in an
+                                // eight-byte word and in the tail, and cells
+                                // of every short length without one.
+                                {"Email", QString(i % 27, QLatin1Char('x')) +
+                                              (i % 4 ? QString(QLatin1Char("&<>"[i % 3])) : QString()) +
+                                              QString(i % 9, QLatin1Char('y'))},
                                 {"Note", QString(200, QLatin1Char('n'))},
                                 {"Comproprietari", QString(240, QLatin1Char(i % 26 + 'a'))},
                                 {"Visibile", i % 11 == 5 ? QStringLiteral(" NO ") : QStringLiteral("SI")}});
@@ -295,6 +346,8 @@ void TestExcelFile::gridFileEqualsStringFile()
     QCOMPARE(got.size(), expected.size());
     QVERIFY(got == expected);
     QVERIFY(got.contains(Cell("\x81\x9D\xE0&gt;7")));
+    if (records > 9 && !withEdits) // record 9: nine letters, then "&"
+        QVERIFY(got.contains(Cell("xxxxxxxxx&amp;")));
     QCOMPARE(got.contains("modifica ? &amp; &lt;0&gt; \x80"), withEdits);
 
     // Streamed, every piece but the last about a megabyte, the same bytes.
