@@ -26,13 +26,9 @@ QFont sansFont(int pixelSize, bool bold)
     return f;
 }
 
-// The largest font up to 'pixels' high in which 'text' fits 'width'.
 QFont fittingFont(const QString &text, int pixels, int width, bool bold)
 {
-    QFont font = sansFont(pixels, bold);
-    while (pixels > 6 && QFontMetrics(font).horizontalAdvance(text) > width)
-        font = sansFont(--pixels, bold);
-    return font;
+    return sansFont(FittingPixels(text, pixels, width, bold), bold);
 }
 
 void drawSymbol(QPainter &p, const QRectF &r, Symbol symbol, QColor color)
@@ -225,6 +221,27 @@ QPixmap drawBanner(QSize size, const QString &title, const QStringList &lines, Q
     return pm;
 }
 } // namespace
+
+// Every size tried loads a font of its own, which is slow: the text's width
+// grows about in proportion with the size, so the first guess comes from one
+// measure, and the search steps from there.
+int FittingPixels(const QString &text, int pixels, int width, bool bold)
+{
+    constexpr int kSmallest = 6;
+    const auto advance = [&](int size) { return QFontMetrics(sansFont(size, bold)).horizontalAdvance(text); };
+    const auto fits = [&](int size) { return advance(size) <= width; };
+    if (pixels <= kSmallest)
+        return kSmallest;
+    const int full = advance(pixels);
+    if (full <= width)
+        return pixels;
+    int size = qBound(kSmallest, int(qint64(pixels) * width / qMax(1, full)), pixels - 1);
+    while (size > kSmallest && !fits(size))
+        --size;
+    while (size + 1 < pixels && fits(size + 1))
+        ++size;
+    return size;
+}
 
 QPixmap Banner(QSize size, const QString &title, const QStringList &lines, QColor titleColor, QColor lineColor)
 {

@@ -27,6 +27,10 @@ enum class Symbol {
     Check,      // a tick
 };
 
+// The pixel size of the largest font of the pictures, up to 'pixels' high,
+// in which 'text' fits 'width' (6, the smallest, when none does).
+int FittingPixels(const QString &text, int pixels, int width, bool bold);
+
 // A banner: a bold title and up to three lines of explanation under it.
 // On a dark background give light colours to both.
 QPixmap Banner(QSize size, const QString &title, const QStringList &lines = {},
