@@ -12,8 +12,25 @@ PictureButton::PictureButton(QWidget *parent)
 
 void PictureButton::setPixmap(const QPixmap &pixmap)
 {
+    m_draw = nullptr;
     m_pixmap = pixmap;
     update();
+}
+
+void PictureButton::setPixmapLater(std::function<QPixmap()> draw)
+{
+    m_pixmap = QPixmap();
+    m_draw = std::move(draw);
+    update();
+}
+
+const QPixmap &PictureButton::pixmap() const
+{
+    if (m_draw) {
+        m_pixmap = m_draw();
+        m_draw = nullptr;
+    }
+    return m_pixmap;
 }
 
 void PictureButton::setClickable(bool clickable)
@@ -35,7 +52,7 @@ void PictureButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!m_pixmap.isNull())
+    if (!pixmap().isNull())
         p.drawPixmap(rect(), m_pixmap);
     if (!isEnabled())
         p.fillRect(rect(), QColor(255, 255, 255, 110));

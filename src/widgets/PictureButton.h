@@ -1,6 +1,7 @@
 #pragma once
 #include <QPixmap>
 #include <QWidget>
+#include <functional>
 
 // A picture that may react to the mouse: the clickable pictures and picture
 // buttons of the windows (a drawn caption inside the picture). Clickable ones
@@ -12,7 +13,10 @@ public:
     explicit PictureButton(QWidget *parent = nullptr);
 
     void setPixmap(const QPixmap &pixmap);
-    const QPixmap &pixmap() const { return m_pixmap; }
+    // The picture drawn only when first needed (painted or asked for): a
+    // window made at start-up and shown much later pays for it then.
+    void setPixmapLater(std::function<QPixmap()> draw);
+    const QPixmap &pixmap() const;
     void setClickable(bool clickable);
     bool isClickable() const { return m_clickable; }
     // The caption drawn in the picture, for readers of the window (and tests).
@@ -35,7 +39,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    QPixmap m_pixmap;
+    mutable QPixmap m_pixmap;
+    mutable std::function<QPixmap()> m_draw; // set until the picture is drawn
     QString m_caption;
     bool m_clickable = true;
     bool m_down = false;

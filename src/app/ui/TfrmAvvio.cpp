@@ -57,37 +57,37 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
 
     using Artwork::Symbol;
     imgTitolo = picture("imgTitolo", {86, 22, 826, 54},
-                        Artwork::Banner({826, 54}, QStringLiteral("Vellora 3.0")), false);
+                        [] { return Artwork::Banner({826, 54}, QStringLiteral("Vellora 3.0")); }, false);
     imgSottotitolo = picture("imgSottotitolo", {17, 80, 961, 22},
-                             Artwork::Strip({961, 22}, QStringLiteral("Anagrafe condominiale: archivio dei "
-                                                                      "proprietari e degli immobili")),
+                             [] { return Artwork::Strip({961, 22}, QStringLiteral("Anagrafe condominiale: archivio dei "
+                                                                      "proprietari e degli immobili")); },
                              false);
     imgCondominio = picture("imgCondominio", {18, 148, 308, 368},
-                            Artwork::Tile({308, 368}, Symbol::Building, QStringLiteral("Crea l'archivio di un condominio")), true);
+                            [] { return Artwork::Tile({308, 368}, Symbol::Building, QStringLiteral("Crea l'archivio di un condominio")); }, true);
     imgProprietari = picture("imgProprietari", {344, 148, 308, 368},
-                             Artwork::Tile({308, 368}, Symbol::Owners, QStringLiteral("Schede di proprietari e immobili")), true);
+                             [] { return Artwork::Tile({308, 368}, Symbol::Owners, QStringLiteral("Schede di proprietari e immobili")); }, true);
     imgRegistro = picture("imgRegistro", {670, 148, 308, 368},
-                          Artwork::Tile({308, 368}, Symbol::Registry, QStringLiteral("Esporta il registro in Excel")), true);
+                          [] { return Artwork::Tile({308, 368}, Symbol::Registry, QStringLiteral("Esporta il registro in Excel")); }, true);
     // The three captions share one font: the one that fits the widest.
     const QStringList captions = {QStringLiteral("NUOVO CONDOMINIO"), QStringLiteral("PROPRIETARI E IMMOBILI"),
                                   QStringLiteral("REGISTRO CONDOMINIALE")};
     const QColor base(0x2F, 0x5F, 0x8F);
     btnCondominio = picture("btnCondominio", {17, 526, 306, 73},
-                            Artwork::CaptionButton({306, 73}, captions[0], base, captions), true);
+                            [captions, base] { return Artwork::CaptionButton({306, 73}, captions[0], base, captions); }, true);
     btnProprietari = picture("btnProprietari", {343, 526, 306, 73},
-                             Artwork::CaptionButton({306, 73}, captions[1], base, captions), true);
+                             [captions, base] { return Artwork::CaptionButton({306, 73}, captions[1], base, captions); }, true);
     btnRegistro = picture("btnRegistro", {669, 526, 306, 73},
-                          Artwork::CaptionButton({306, 73}, captions[2], base, captions), true);
+                          [captions, base] { return Artwork::CaptionButton({306, 73}, captions[2], base, captions); }, true);
     btnCondominio->setCaption(QStringLiteral("NUOVO CONDOMINIO"));
     btnProprietari->setCaption(QStringLiteral("PROPRIETARI E IMMOBILI"));
     btnRegistro->setCaption(QStringLiteral("REGISTRO CONDOMINIALE"));
-    imgSito = picture("imgSito", {17, 628, 961, 22}, Artwork::Strip({961, 22}, AppSettings::WebSite()), true);
-    imgInfo = picture("imgInfo", {14, 14, 30, 30}, Artwork::Icon({30, 30}, Symbol::Info), true);
-    imgGuida = picture("imgGuida", {952, 16, 29, 28}, Artwork::Icon({29, 28}, Symbol::Help), true);
-    imgCopyright = picture("imgCopyright", {16, 660, 23, 22}, Artwork::Icon({23, 22}, Symbol::Copyright), true);
-    imgStrumenti = picture("imgStrumenti", {48, 660, 23, 22}, Artwork::Icon({23, 22}, Symbol::Check), true);
+    imgSito = picture("imgSito", {17, 628, 961, 22}, [] { return Artwork::Strip({961, 22}, AppSettings::WebSite()); }, true);
+    imgInfo = picture("imgInfo", {14, 14, 30, 30}, [] { return Artwork::Icon({30, 30}, Symbol::Info); }, true);
+    imgGuida = picture("imgGuida", {952, 16, 29, 28}, [] { return Artwork::Icon({29, 28}, Symbol::Help); }, true);
+    imgCopyright = picture("imgCopyright", {16, 660, 23, 22}, [] { return Artwork::Icon({23, 22}, Symbol::Copyright); }, true);
+    imgStrumenti = picture("imgStrumenti", {48, 660, 23, 22}, [] { return Artwork::Icon({23, 22}, Symbol::Check); }, true);
     imgStrumenti->setToolTip(QStringLiteral("Strumenti per l'archivio di un condominio"));
-    imgEsci = picture("imgEsci", {960, 662, 17, 18}, Artwork::Icon({17, 18}, Symbol::Exit, QColor(0xB0, 0x20, 0x20)), true);
+    imgEsci = picture("imgEsci", {960, 662, 17, 18}, [] { return Artwork::Icon({17, 18}, Symbol::Exit, QColor(0xB0, 0x20, 0x20)); }, true);
 
     // A tile and the caption button under it share one handler.
     GuardedConnect(imgCondominio, &PictureButton::clicked, this, &TfrmAvvio::imgCondominioClick);
@@ -106,12 +106,12 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     FormCreate();
 }
 
-PictureButton *TfrmAvvio::picture(const char *name, QRect geometry, const QPixmap &pixmap, bool clickable)
+PictureButton *TfrmAvvio::picture(const char *name, QRect geometry, std::function<QPixmap()> draw, bool clickable)
 {
     auto *p = new PictureButton(panContainer);
     p->setObjectName(QString::fromLatin1(name));
     p->setGeometry(geometry);
-    p->setPixmap(pixmap);
+    p->setPixmapLater(std::move(draw)); // drawn when the window is first painted
     p->setClickable(clickable);
     return p;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QWidget>
 
 class GradientWidget;
@@ -48,7 +49,7 @@ protected:
 
 private:
     void FormCreate();
-    PictureButton *picture(const char *name, QRect geometry, const QPixmap &pixmap, bool clickable);
+    PictureButton *picture(const char *name, QRect geometry, std::function<QPixmap()> draw, bool clickable);
 };
 
 extern TfrmAvvio *frmAvvio;

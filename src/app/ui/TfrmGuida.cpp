@@ -48,8 +48,8 @@ TfrmGuida::TfrmGuida(QWidget *parent)
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setClickable(false);
     imgLogo->setGeometry(24, 16, 587, 69);
-    imgLogo->setPixmap(Artwork::Banner({587, 69}, QStringLiteral("Guida all'utilizzo di Vellora 3.0"),
-                                       {QStringLiteral("Le istruzioni per usare al meglio il programma")}));
+    imgLogo->setPixmapLater([] { return Artwork::Banner({587, 69}, QStringLiteral("Guida all'utilizzo di Vellora 3.0"),
+                                       {QStringLiteral("Le istruzioni per usare al meglio il programma")}); });
 
     lblTitolo = new QLabel(QStringLiteral("Argomento della guida."), panel);
     lblTitolo->setObjectName(QStringLiteral("lblTitolo"));
@@ -77,7 +77,7 @@ TfrmGuida::TfrmGuida(QWidget *parent)
     imgPDF = new PictureButton(panel);
     imgPDF->setObjectName(QStringLiteral("imgPDF"));
     imgPDF->setGeometry(8, 496, 27, 27);
-    imgPDF->setPixmap(Artwork::Icon({27, 27}, Artwork::Symbol::Document));
+    imgPDF->setPixmapLater([] { return Artwork::Icon({27, 27}, Artwork::Symbol::Document); });
     lnkWeb = new LinkLabel(QStringLiteral("Visualizza guida in formato PDF"), panel);
     lnkWeb->setObjectName(QStringLiteral("lnkWeb"));
     lnkWeb->move(44, 500);

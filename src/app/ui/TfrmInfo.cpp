@@ -27,7 +27,7 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setClickable(false);
     imgLogo->setGeometry(24, 16, 392, 54);
-    imgLogo->setPixmap(Artwork::Banner({392, 54}, QStringLiteral("Informazioni su Vellora 3.0")));
+    imgLogo->setPixmapLater([] { return Artwork::Banner({392, 54}, QStringLiteral("Informazioni su Vellora 3.0")); });
 
     auto *about = new QLabel(white);
     about->setGeometry(24, 84, 392, 320);

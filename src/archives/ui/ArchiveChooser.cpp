@@ -33,16 +33,16 @@ ArchiveChooser::ArchiveChooser(const QString &caption, const QString &bannerTitl
     icoIstruzioni->setObjectName(QStringLiteral("icoIstruzioni"));
     icoIstruzioni->setClickable(false);
     icoIstruzioni->setGeometry(30, 16, 650, 110);
-    icoIstruzioni->setPixmap(Artwork::Banner(
+    icoIstruzioni->setPixmapLater([bannerTitle] { return Artwork::Banner(
         {650, 110}, bannerTitle,
         {QStringLiteral("Selezionare il condominio nell'elenco e premere Apri archivio;"),
          QStringLiteral("il cestino elimina l'archivio selezionato,"),
-         QStringLiteral("Annulla torna alla schermata iniziale.")}));
+         QStringLiteral("Annulla torna alla schermata iniziale.")}); });
 
     imgGuida = new PictureButton(m_container);
     imgGuida->setObjectName(QStringLiteral("imgGuida"));
     imgGuida->setGeometry(715, 16, 29, 28);
-    imgGuida->setPixmap(Artwork::Icon({29, 28}, Artwork::Symbol::Help));
+    imgGuida->setPixmapLater([] { return Artwork::Icon({29, 28}, Artwork::Symbol::Help); });
 
     auto *sfoBonificiEmessi = new GradientWidget(m_container, QColor(0xFFC8D6E3), QColor(0xFFC8D6E3));
     sfoBonificiEmessi->setGeometry(26, 136, 708, 348);
@@ -65,18 +65,18 @@ ArchiveChooser::ArchiveChooser(const QString &caption, const QString &bannerTitl
     btnApri->setObjectName(QStringLiteral("btnApri"));
     btnApri->setGeometry(300, 530, 200, 50);
     btnApri->setCaption(QStringLiteral("Apri archivio"));
-    btnApri->setPixmap(Artwork::CaptionButton({200, 50}, btnApri->caption()));
+    btnApri->setPixmapLater([caption = btnApri->caption()] { return Artwork::CaptionButton({200, 50}, caption); });
 
     btnElimina = new PictureButton(m_container);
     btnElimina->setObjectName(QStringLiteral("btnElimina"));
     btnElimina->setGeometry(30, 530, 50, 50);
-    btnElimina->setPixmap(Artwork::Icon({50, 50}, Artwork::Symbol::Bin, QColor(0x8A, 0x2A, 0x2A)));
+    btnElimina->setPixmapLater([] { return Artwork::Icon({50, 50}, Artwork::Symbol::Bin, QColor(0x8A, 0x2A, 0x2A)); });
 
     btnAnnulla = new PictureButton(m_container);
     btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
     btnAnnulla->setGeometry(515, 530, 215, 50);
     btnAnnulla->setCaption(QStringLiteral("Annulla"));
-    btnAnnulla->setPixmap(Artwork::CaptionButton({215, 50}, btnAnnulla->caption(), QColor(0x8A, 0x8A, 0x8A)));
+    btnAnnulla->setPixmapLater([caption = btnAnnulla->caption()] { return Artwork::CaptionButton({215, 50}, caption, QColor(0x8A, 0x8A, 0x8A)); });
 
     GuardedConnect(btnApri, &PictureButton::clicked, this, &ArchiveChooser::btnApriClick);
     GuardedConnect(btnElimina, &PictureButton::clicked, this, &ArchiveChooser::btnEliminaClick);

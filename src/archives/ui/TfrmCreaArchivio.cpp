@@ -41,16 +41,16 @@ TfrmCreaArchivio::TfrmCreaArchivio(QWidget *parent)
     icoIstruzioni->setObjectName(QStringLiteral("icoIstruzioni"));
     icoIstruzioni->setClickable(false);
     icoIstruzioni->setGeometry(30, 20, 650, 110);
-    icoIstruzioni->setPixmap(Artwork::Banner(
+    icoIstruzioni->setPixmapLater([] { return Artwork::Banner(
         {650, 110}, QStringLiteral("Nuovo condominio"),
         {QStringLiteral("Digitare il nome completo del condominio da archiviare,"),
          QStringLiteral("usando parole chiave che lo identifichino senza ambiguità,"),
-         QStringLiteral("quindi premere il pulsante Applica e chiudi.")}));
+         QStringLiteral("quindi premere il pulsante Applica e chiudi.")}); });
 
     imgGuida = new PictureButton(m_container);
     imgGuida->setObjectName(QStringLiteral("imgGuida"));
     imgGuida->setGeometry(715, 16, 29, 28);
-    imgGuida->setPixmap(Artwork::Icon({29, 28}, Artwork::Symbol::Help));
+    imgGuida->setPixmapLater([] { return Artwork::Icon({29, 28}, Artwork::Symbol::Help); });
 
     auto *caption = new QLabel(QStringLiteral("Nome del condominio:"), m_container);
     caption->setGeometry(30, 160, 400, 24);
@@ -73,12 +73,12 @@ TfrmCreaArchivio::TfrmCreaArchivio(QWidget *parent)
     btnApplica->setObjectName(QStringLiteral("btnApplica"));
     btnApplica->setGeometry(330, 330, 200, 50);
     btnApplica->setCaption(QStringLiteral("Applica e chiudi"));
-    btnApplica->setPixmap(Artwork::CaptionButton({200, 50}, btnApplica->caption()));
+    btnApplica->setPixmapLater([caption = btnApplica->caption()] { return Artwork::CaptionButton({200, 50}, caption); });
     btnAnnulla = new PictureButton(m_container);
     btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
     btnAnnulla->setGeometry(545, 330, 185, 50);
     btnAnnulla->setCaption(QStringLiteral("Annulla"));
-    btnAnnulla->setPixmap(Artwork::CaptionButton({185, 50}, btnAnnulla->caption(), QColor(0x8A, 0x8A, 0x8A)));
+    btnAnnulla->setPixmapLater([caption = btnAnnulla->caption()] { return Artwork::CaptionButton({185, 50}, caption, QColor(0x8A, 0x8A, 0x8A)); });
 
     GuardedConnect(btnApplica, &PictureButton::clicked, this, &TfrmCreaArchivio::btnApplicaClick);
     GuardedConnect(btnAnnulla, &PictureButton::clicked, this, &TfrmCreaArchivio::btnAnnullaClick);

@@ -55,7 +55,7 @@ CheckWindowParts BuildCheckWindow(QDialog *window, QLineEdit *box, int boxWidth,
     parts.imgLogo->setObjectName(QStringLiteral("imgLogo"));
     parts.imgLogo->setClickable(false);
     parts.imgLogo->setGeometry(16, 12, panelWidth - 32, 56);
-    parts.imgLogo->setPixmap(logo(parts.imgLogo->size(), logoTitle));
+    parts.imgLogo->setPixmapLater([size = parts.imgLogo->size(), logoTitle] { return logo(size, logoTitle); });
 
     parts.lblTitolo = new QLabel(title, parts.panPannello);
     parts.lblTitolo->setObjectName(QStringLiteral("lblTitolo"));

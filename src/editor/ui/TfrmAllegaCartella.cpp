@@ -46,7 +46,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *parent)
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setClickable(false);
     imgLogo->setGeometry(16, 10, 668, 80);
-    {
+    imgLogo->setPixmapLater([] {
         QPixmap pm(668, 80);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
@@ -55,8 +55,9 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *parent)
                                              {QStringLiteral("Scegliere i file da allegare con Sfoglia, poi premere Applica e chiudi"),
                                               QStringLiteral("e quindi il pulsante Salva della scheda."),
                                               QStringLiteral("Il pulsante Apri apre il file allegato.")}));
-        imgLogo->setPixmap(pm);
-    }
+        p.end();
+        return pm;
+    });
 
     QFont descFont(QStringLiteral("Verdana"));
     descFont.setStyleHint(QFont::SansSerif);

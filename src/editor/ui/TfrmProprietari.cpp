@@ -115,7 +115,7 @@ PictureButton *TfrmProprietari::command(const char *name, const QString &caption
     auto *b = new PictureButton(panContainer);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(x, 20, width, 22);
-    b->setPixmap(Artwork::CaptionButton({width, 22}, caption));
+    b->setPixmapLater([width, caption] { return Artwork::CaptionButton({width, 22}, caption); });
     b->setCaption(caption);
     b->installEventFilter(this);
     m_hints.insert(b, S(hint));

@@ -41,7 +41,7 @@ ExportWindow::ExportWindow(const ExportTables::Table &table, HelpTopic topic, co
         auto *b = new PictureButton(shpSfondo);
         b->setObjectName(QString::fromLatin1(name));
         b->setCaption(caption);
-        b->setPixmap(Artwork::CaptionButton({110, 34}, caption, color));
+        b->setPixmapLater([caption, color] { return Artwork::CaptionButton({110, 34}, caption, color); });
         b->resize(110, 34);
         GuardedConnect(b, &PictureButton::mouseMoved, this, [this, hint] { panInfo->setText(hint); });
         return b;
@@ -108,13 +108,13 @@ void ExportWindow::LayOut(QSize panel)
     panContainer->resize(panel);
     shpSfondo->setGeometry(8, 8, panel.width() - 16, 56);
     imgLogo->setGeometry(80, 6, 300, 44);
-    imgLogo->setPixmap(Artwork::Banner({300, 44}, QStringLiteral("Vellora 3.0")));
+    imgLogo->setPixmapLater([] { return Artwork::Banner({300, 44}, QStringLiteral("Vellora 3.0")); });
     const int right = shpSfondo->width() - 12;
     cmdEsci->move(right - 110, 11);
     cmdGuida->move(right - 230, 11);
     cmdEsporta->move(right - 350, 11);
     icoHand->setGeometry(right - 395, 14, 34, 28);
-    icoHand->setPixmap(Artwork::Icon({34, 28}, Artwork::Symbol::Check, QColor(0x1D, 0x6F, 0x42)));
+    icoHand->setPixmapLater([] { return Artwork::Icon({34, 28}, Artwork::Symbol::Check, QColor(0x1D, 0x6F, 0x42)); });
     grdRecords->setGeometry(8, 72, panel.width() - 16, panel.height() - 72 - 44);
     shpInfo->setGeometry(8, panel.height() - 40, panel.width() - 16, 32);
     panInfo->setGeometry(10, 0, shpInfo->width() - 20, 32);

@@ -3,6 +3,7 @@
 #include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "widgets/Artwork.h"
+#include "widgets/LaterPicture.h"
 #include "widgets/GradientWidget.h"
 #include "widgets/PrintDialog.h"
 #include "output/RecordFormReport.h"
@@ -21,12 +22,12 @@ namespace {
 const QColor kSteelBlue(0x46, 0x82, 0xB4);
 const QColor kSeparator(0xFF427AA8);
 
-QLabel *Picture(QWidget *parent, const char *name, QRect geometry, const QPixmap &pixmap)
+QLabel *Picture(QWidget *parent, const char *name, QRect geometry, std::function<QPixmap()> draw)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
-    label->setPixmap(pixmap);
+    SetPictureWhenShown(label, std::move(draw));
     return label;
 }
 
@@ -56,16 +57,18 @@ TfrmStampaAnagrafica::TfrmStampaAnagrafica(QWidget *parent)
     shpSfondo->setGeometry(18, 18, 327, 215);
 
     imgSpiega01 = Picture(shpSfondo, "imgSpiega01", QRect(8, 8, 311, 72),
-                          Artwork::Banner(QSize(311, 72), QStringLiteral("Stampa scheda"),
-                                          {QStringLiteral("L'operazione stampa su carta la scheda corrente"),
-                                           QStringLiteral("con i dati inseriti dall'utente.")}));
+                          [] {
+                              return Artwork::Banner(QSize(311, 72), QStringLiteral("Stampa scheda"),
+                                                     {QStringLiteral("L'operazione stampa su carta la scheda corrente"),
+                                                      QStringLiteral("con i dati inseriti dall'utente.")});
+                          });
     imgStampante = Picture(shpSfondo, "imgStampante", QRect(8, 86, 60, 60),
-                           Artwork::Icon(QSize(60, 60), Artwork::Symbol::Document));
+                           [] { return Artwork::Icon(QSize(60, 60), Artwork::Symbol::Document); });
     shpSeparatore = new GradientWidget(shpSfondo, kSeparator, kSeparator);
     shpSeparatore->setObjectName(QStringLiteral("shpSeparatore"));
     shpSeparatore->setGeometry(8, 154, 311, 4);
     icoSezione = Picture(shpSfondo, "icoSezione", QRect(8, 166, 40, 40),
-                         Artwork::Icon(QSize(40, 40), Artwork::Symbol::Check));
+                         [] { return Artwork::Icon(QSize(40, 40), Artwork::Symbol::Check); });
     imgSpiega02 = new QLabel(QStringLiteral("Premere \"Stampa\" per avviare la stampa oppure \"Annulla\" per "
                                             "annullare l'operazione."),
                              shpSfondo);
