@@ -675,7 +675,9 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
         std::printf("  Vellora, login window   %8.1f ms = %.2fx (target <= 1.5x)  %s\n", vellora * 1e3,
                     vellora / empty, met ? "met" : "MISSED");
         std::printf("    application object ready %8.1f ms\n", launches("vellora", "application") * 1e3);
+        std::printf("    bundled fonts loaded     %8.1f ms\n", launches("vellora", "fonts") * 1e3);
         std::printf("    19 windows created       %8.1f ms\n", launches("vellora", "windows-created") * 1e3);
+        std::printf("    login window painted     %8.1f ms\n", vellora * 1e3);
     }
     for (const std::string &e : rep.errors)
         std::printf("ERROR %s\n", e.c_str());

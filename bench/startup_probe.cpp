@@ -5,6 +5,7 @@
 #include "FirstShow.h"
 
 #include "app/ui/VelloraApplication.h"
+#include "base/BundledFonts.h"
 #include "app/ui/WindowRegistry.h"
 
 int main(int argc, char *argv[])
@@ -13,6 +14,8 @@ int main(int argc, char *argv[])
     VelloraApplication app(argc, argv);
     FirstShowWatch::Install();
     ReportMark("application");
+    BundledFonts::Load();
+    ReportMark("fonts");
     WindowRegistry::CreateAll();
     ReportMark("windows-created");
     WindowRegistry::ShowFirst();
