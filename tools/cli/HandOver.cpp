@@ -38,7 +38,8 @@ int HandOver(const QStringList &args)
     const QByteArray path = QFile::encodeName(program);
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(path.constData()));
-    for (char **a = RawArguments() + 1; *a; ++a)
+    char **given = RawArguments();
+    for (char **a = *given ? given + 1 : given; *a; ++a)
         argv.push_back(*a);
     argv.push_back(nullptr);
     std::fflush(stdout);
