@@ -13,6 +13,7 @@
 // Exit status: 0 every target met, 3 a target missed, 1 a benchmark failed
 // (its check found a wrong result), 2 bad usage.
 #include "ArchiveGenerator.h"
+#include "cli_compare.h"
 
 #include "base/ProgramFolder.h"
 #include "base/TMisc.h"
@@ -679,6 +680,7 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
         std::printf("    19 windows created       %8.1f ms\n", launches("vellora", "windows-created") * 1e3);
         std::printf("    login window painted     %8.1f ms\n", vellora * 1e3);
     }
+    allMet = CliCompare::PrintSummary(sizes) && allMet;
     for (const std::string &e : rep.errors)
         std::printf("ERROR %s\n", e.c_str());
     std::printf("\n");
@@ -764,6 +766,7 @@ int main(int argc, char **argv)
         reg("loader_scan", LoaderScan);
         reg("loader_window", LoaderWindow);
     }
+    CliCompare::Register(sizes, Archive);
     if (startupRuns > 0) {
         const std::string dir = QCoreApplication::applicationDirPath().toStdString() + "/";
         benchmark::RegisterBenchmark("startup/empty_window", Startup, "empty_window", dir + "bench-empty-window")

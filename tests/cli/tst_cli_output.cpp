@@ -1,9 +1,12 @@
 // vellora-cli and the files it writes or prints: export and stampa never
 // overwrite the archive or anything that is not a regular file, report a full
 // disk and a failed read with exit 2 and the previous file intact; list and
-// search never hand control characters to the terminal.
+// search never hand control characters to the terminal, and print every other
+// character of the windows' lines in UTF-8.
 #include "common/FullDisk.h"
 #include "common/TestSupport.h"
+#include "lookup/ListLine.h"
+#include "lookup/SearchFilter.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +58,7 @@ private slots:
     void unreadableArchiveWritesNothing();
     void controlCharactersPrintedAsQuestionMarks_data();
     void controlCharactersPrintedAsQuestionMarks();
+    void everyByteOfALargeArchivePrintedAsTheWindowsShowIt();
 };
 
 void TestCliOutput::archiveAsOutputIsRefused_data()
@@ -207,6 +211,72 @@ void TestCliOutput::controlCharactersPrintedAsQuestionMarks()
         QCOMPARE(a.out.count('\n'), 1);
         QCOMPARE(a.out, b.out);
     }
+}
+
+void TestCliOutput::everyByteOfALargeArchivePrintedAsTheWindowsShowIt()
+{
+    // The printed columns filled with every byte value in turn, on enough
+    // records for the output to run far beyond any buffer the printing uses:
+    // runs of plain letters broken at every place by accented letters, the
+    // euro sign, the other characters of 0x80..0x9F, C1 and C0 controls.
+    const TScheda::Field columns[] = {TScheda::Condomino, TScheda::CodFisc, TScheda::TelCel,
+                                      TScheda::Citta,     TScheda::Quota,   TScheda::Rata};
+    QList<TScheda> records;
+    unsigned next = 0;
+    for (int r = 0; r < 1500; ++r) {
+        TScheda s = MakeScheda({{"Titolo", r % 3 ? "proprietario" : "inquilino"}});
+        for (TScheda::Field f : columns) {
+            const TScheda::FieldInfo &info = TScheda::Info(f);
+            const int length = 1 + int((next * 7u + unsigned(r)) % unsigned(info.capacity));
+            char *field = s.Data() + info.offset;
+            field[0] = char(length);
+            for (int i = 1; i <= length; ++i) {
+                // Mostly letters, as in real records, with every byte value
+                // coming round again and again.
+                const unsigned n = next++;
+                field[i] = n % 4 == 3 ? char(n / 4 % 256) : char('a' + n % 26);
+            }
+        }
+        records.append(s);
+    }
+    TestEnvironment env;
+    const QString path = env.path(QStringLiteral("Tutti i byte.vlr"));
+    WriteArchive(path, records);
+
+    // What the windows show, made printable character by character and then
+    // encoded by Qt.
+    const auto printed = [](const QList<ListLine> &lines) {
+        QByteArray out;
+        for (const ListLine &line : lines) {
+            QString text = line.text;
+            for (QChar &c : text)
+                if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+                    c = QLatin1Char('?');
+            out += text.toUtf8() + '\n';
+        }
+        return out;
+    };
+    QList<ListLine> lines;
+    QVERIFY(ReadListLines(path, lines));
+    QCOMPARE(lines.size(), records.size());
+    const QByteArray listed = printed(lines);
+    QVERIFY(listed.size() > 256 * 1024);
+    QVERIFY(listed.contains("\xE2\x82\xAC")); // the euro sign
+    QVERIFY(listed.contains("\xC3\xA0"));      // à
+
+    const CliRun list = RunCli({"list", path});
+    QCOMPARE(list.exitCode, 0);
+    QCOMPARE(list.out, listed);
+
+    SearchFilter::Texts filters;
+    for (int i = 0; i < SearchFilter::Count; ++i)
+        if (SearchFilter::FieldOf(i) == TScheda::Titolo)
+            filters[std::size_t(i)] = QStringLiteral("PROPRIET");
+    const QList<ListLine> found = SearchFilter::Search(path, filters, SearchFilter::Threshold(filters));
+    QCOMPARE(found.size(), 1000);
+    const CliRun search = RunCli({"search", path, "--Titolo=PROPRIET"});
+    QCOMPARE(search.exitCode, 0);
+    QCOMPARE(search.out, printed(found));
 }
 
 QTEST_GUILESS_MAIN(TestCliOutput)

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <exception>
+#include <new>
 
 namespace Cli {
 
@@ -21,6 +23,33 @@ bool Register(const Command &command)
 }
 
 const QList<Command> &Commands() { return registry(); }
+
+int Run(const Command &command, const QStringList &args)
+{
+    int result;
+    try {
+        result = command.run(args);
+    } catch (const std::bad_alloc &) {
+        std::fflush(stdout);
+        return Fail(QStringLiteral("Memoria insufficiente per completare il comando."));
+    } catch (const std::exception &e) {
+        std::fflush(stdout);
+        return Fail(QStringLiteral("Errore: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        Err(QStringLiteral("Impossibile scrivere l'uscita del comando.\n"));
+        return Failure;
+    }
+    return result;
+}
+
+namespace {
+char *g_noArguments[] = {nullptr};
+char **g_rawArguments = g_noArguments;
+} // namespace
+
+void SetRawArguments(char **argv) { g_rawArguments = argv; }
+char **RawArguments() { return g_rawArguments; }
 
 void Out(const QString &text)
 {

@@ -25,6 +25,16 @@ struct Command {
 bool Register(const Command &command);
 const QList<Command> &Commands();
 
+// Runs a command and returns its exit status. An exception that escapes it
+// and output that could not be written (a full disk, a closed pipe) are
+// failures, with the message on stderr.
+int Run(const Command &command, const QStringList &args);
+
+// The program's arguments as the system handed them over (argv, ending with
+// a null pointer), for a command that passes them on unchanged.
+void SetRawArguments(char **argv);
+char **RawArguments();
+
 // Output helpers: UTF-8, "\n" line ends.
 void Out(const QString &text);
 void OutBytes(const QByteArray &bytes);

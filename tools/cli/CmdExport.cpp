@@ -1,48 +1,6 @@
-// export: the file an export window writes after filling its grid.
-#include "CliCommand.h"
-#include "OutputFile.h"
-
-#include "output/ExcelFile.h"
-#include "output/ExportTables.h"
-#include "output/XlsxFile.h"
+// export: run by vellora-cli-output (see OutputCommands.h).
+#include "OutputCommands.h"
 
 namespace {
-
-const Cli::Command kExport{
-    QStringLiteral("export"), QStringLiteral("registro|proprietari ARCHIVIO FILE [--xlsx]"),
-    QStringLiteral("Scrive il file di Excel del registro condominiale o di proprietari e immobili "
-                   "(con --xlsx una cartella di lavoro .xlsx con ogni cella come testo)."),
-    [](const QStringList &given) {
-        QStringList args = given;
-        const bool xlsx = args.size() == 4 && args[3] == QLatin1String("--xlsx");
-        if (xlsx)
-            args.removeLast();
-        if (args.size() != 3)
-            return Cli::UsageError(kExport);
-        const ExportTables::Table *table = nullptr;
-        if (args[0] == QLatin1String("registro"))
-            table = &ExportTables::Registro();
-        else if (args[0] == QLatin1String("proprietari"))
-            table = &ExportTables::Anagrafica();
-        else
-            return Cli::UsageError(kExport);
-        if (!Cli::ArchiveMustExist(args[1]) || !Cli::OutputAllowed(args[1], args[2]))
-            return int(Cli::Failure);
-        // A read that fails, also after some records, writes nothing: half
-        // a table must not replace the previous export.
-        ExportTables::Rows rows(*table);
-        if (!rows.read(args[1]))
-            return Cli::Fail(QStringLiteral("Impossibile leggere l'archivio %1.").arg(args[1]));
-        const QList<ExcelFile::Column> columns = ExportTables::ExportColumns(*table);
-        if (!xlsx)
-            return Cli::WriteOutput(args[2], ExcelFile::BuildGrid(table->worksheet, columns, rows));
-        QByteArray workbook;
-        QString error;
-        if (!XlsxFile::Build(table->worksheet, columns, rows.toStringLists(), workbook, error))
-            return Cli::Fail(error);
-        return Cli::WriteOutput(args[2], workbook);
-    }};
-
-const bool registered = Cli::Register(kExport);
-
-} // namespace
+const bool registered = Cli::Register(Cli::ExportCommand(Cli::HandOver));
+}

@@ -1,14 +1,6 @@
 #include "CliCommand.h"
 
-#include "base/BundledFonts.h"
-
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <cstdio>
-#include <cstring>
-#include <exception>
-#include <new>
-#include <memory>
 
 namespace {
 void PrintHelp()
@@ -28,17 +20,11 @@ void PrintHelp()
 
 int main(int argc, char *argv[])
 {
-    // The stampa commands lay out text, which needs the font database of a
-    // GUI application; they never show a window, so no display is needed.
-    std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && std::strcmp(argv[1], "stampa") == 0) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
-        BundledFonts::Load();
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
-    QStringList args = app->arguments().mid(1);
+    // Qt Core alone: the stampa command, the one that needs Qt Gui, is run by
+    // vellora-cli-stampa (see CmdStampa.cpp).
+    QCoreApplication app(argc, argv);
+    Cli::SetRawArguments(argv);
+    QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         PrintHelp();
         return Cli::Failure;
@@ -48,27 +34,9 @@ int main(int argc, char *argv[])
         PrintHelp();
         return Cli::Success;
     }
-    for (const Cli::Command &c : Cli::Commands()) {
-        if (c.name != name)
-            continue;
-        int result;
-        try {
-            result = c.run(args);
-        } catch (const std::bad_alloc &) {
-            std::fflush(stdout);
-            return Cli::Fail(QStringLiteral("Memoria insufficiente per completare il comando."));
-        } catch (const std::exception &e) {
-            std::fflush(stdout);
-            return Cli::Fail(QStringLiteral("Errore: %1").arg(QString::fromLocal8Bit(e.what())));
-        }
-        // Output that could not be written (a full disk, a closed pipe) is
-        // a failure, not a success.
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            Cli::Err(QStringLiteral("Impossibile scrivere l'uscita del comando.\n"));
-            return Cli::Failure;
-        }
-        return result;
-    }
+    for (const Cli::Command &c : Cli::Commands())
+        if (c.name == name)
+            return Cli::Run(c, args);
     Cli::Err(QStringLiteral("Comando sconosciuto: %1. Usare vellora-cli --help.\n").arg(name));
     return Cli::Failure;
 }
