@@ -713,15 +713,15 @@ int main(int argc, char **argv)
         // --write-archive=N:PATH writes the benchmark's archive of N records
         // to PATH and ends (for timing other programs on the same archive).
         if (arg.rfind("--write-archive=", 0) == 0) {
-            const QString spec = QString::fromLocal8Bit(argv[i] + 16);
-            const qsizetype colon = spec.indexOf(QLatin1Char(':'));
-            const int n = colon > 0 ? spec.left(colon).toInt() : 0;
-            if (n <= 0 || colon + 1 >= spec.size()) {
+            const QString given = QString::fromLocal8Bit(argv[i] + 16);
+            const qsizetype colon = given.indexOf(QLatin1Char(':'));
+            const int n = colon > 0 ? given.left(colon).toInt() : 0;
+            if (n <= 0 || colon + 1 >= given.size()) {
                 std::fprintf(stderr, "--write-archive=N:PATH\n");
                 return 2;
             }
             QCoreApplication core(argc, argv);
-            const GeneratedArchive a = ArchiveGenerator::Write(spec.mid(colon + 1), n);
+            const GeneratedArchive a = ArchiveGenerator::Write(given.mid(colon + 1), n);
             std::printf("%d %d\n", a.visible, a.searchMatches);
             return 0;
         }
