@@ -29,7 +29,7 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setClickable(false);
     imgLogo->setGeometry(8, 8, 625, 380);
-    {
+    imgLogo->setPixmapLater([] {
         QPixmap pm(625, 380);
         QPainter p(&pm);
         QLinearGradient g(0, 0, 625, 380);
@@ -47,13 +47,14 @@ TfrmSplash::TfrmSplash(QWidget *parent)
                                                {QStringLiteral("Anagrafe condominiale"),
                                                 QStringLiteral("per amministratori di condominio")},
                                                Qt::white, QColor(0xE8, 0xF1, 0xF9)));
-        imgLogo->setPixmap(pm);
-    }
+        p.end();
+        return pm;
+    });
 
     imgWeb = new PictureButton(panel);
     imgWeb->setObjectName(QStringLiteral("imgWeb"));
     imgWeb->setGeometry(8, 400, 39, 36);
-    imgWeb->setPixmap(Artwork::Icon({39, 36}, Artwork::Symbol::Globe));
+    imgWeb->setPixmapLater([] { return Artwork::Icon({39, 36}, Artwork::Symbol::Globe); });
     lnkWeb = new LinkLabel(AppSettings::WebSite(), panel);
     lnkWeb->setObjectName(QStringLiteral("lnkWeb"));
     lnkWeb->move(54, 409);
