@@ -53,6 +53,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -428,6 +430,95 @@ void LoaderScan(benchmark::State &state, int records)
 }
 
 // ---------------------------------------------------------------------------
+// Memory: the peak resident memory of the list window and of the export
+// window, each shown over the whole archive, above what the process held
+// before. The kernel's high-water mark is reset first ("5" written to
+// /proc/self/clear_refs, Linux), so the peak is that of the one operation.
+
+struct MemoryFigure {
+    double peakMB = -1;
+    double archiveMB = 0;
+    int lines = 0;
+};
+std::map<std::string, std::map<int, MemoryFigure>> g_memory; // by probe, then by size
+
+long long StatusKb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(std::strlen(key))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+bool ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+template <typename Make> void PeakOfWindow(benchmark::State &state, int records, const char *probe, Make make)
+{
+    const GeneratedArchive &a = Archive(records);
+    for (auto _ : state) {
+        // Memory freed by earlier runs would be reused unseen: it goes back
+        // to the system first, so whatever the window takes shows up.
+        malloc_trim(0);
+        const long long before = StatusKb("VmRSS:");
+        if (before < 0 || !ResetPeak()) {
+            state.SkipWithError("this system does not report or reset the peak resident memory");
+            return;
+        }
+        auto [w, view, count] = make(a);
+        const long long peak = StatusKb("VmHWM:");
+        Dispose(w);
+        if (count != a.visible) {
+            state.SkipWithError("the window does not show every visible record");
+            return;
+        }
+        MemoryFigure &f = g_memory[probe][records];
+        f.peakMB = (peak - before) / 1024.0;
+        f.archiveMB = QFileInfo(a.path).size() / 1e6;
+        f.lines = a.visible;
+        state.counters["peak_MB"] = f.peakMB;
+        state.counters["archive_MB"] = f.archiveMB;
+    }
+}
+
+struct Shown {
+    QWidget *window;
+    QWidget *view;
+    qsizetype count;
+};
+
+void MemoryList(benchmark::State &state, int records)
+{
+    PeakOfWindow(state, records, "list", [](const GeneratedArchive &a) {
+        frmProprietari->lblFile = a.path;
+        auto *w = new TfrmApriCondomino(frmProprietari);
+        w->SetEditor(frmProprietari);
+        PaintCounter painted(w->lstRecords->viewport());
+        w->show();
+        WaitPainted(painted);
+        return Shown{w, w->lstRecords, qsizetype(w->lstRecords->count())};
+    });
+}
+
+void MemoryExport(benchmark::State &state, int records)
+{
+    PeakOfWindow(state, records, "export", [](const GeneratedArchive &a) {
+        auto *w = new TfrmExpRegistro(frmApriRegistro);
+        w->SetArchivePath(a.path);
+        PaintCounter painted(w->grdRecords->viewport());
+        w->show();
+        WaitPainted(painted);
+        return Shown{w, w->grdRecords, qsizetype(w->model->rowCount())};
+    });
+}
+
+// ---------------------------------------------------------------------------
 // Start-up: separate processes, timed from the spawn to the moment the probe
 // reports its first window painted.
 
@@ -659,6 +750,25 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
         std::printf("  (needs two sizes)\n");
     }
 
+    if (!g_memory.empty()) {
+        // A record is 4,877 bytes: a window that kept the archive's bytes
+        // would hold at least that much a line. The lines themselves take a
+        // few hundred bytes each.
+        constexpr double kMaxBytesPerLine = 1024;
+        std::printf("\nPeak resident memory of a window over the whole archive, above what the process held before:\n");
+        for (const auto &[probe, bySize] : g_memory) {
+            const auto &[records, f] = *bySize.rbegin();
+            if (f.peakMB < 0)
+                continue;
+            const double perLine = f.peakMB * 1024 * 1024 / std::max(1, f.lines);
+            const bool met = perLine <= kMaxBytesPerLine;
+            allMet = allMet && met;
+            std::printf("  %-6s window, %7d records: %7.1f MB = %5.0f bytes a line (archive %.0f MB; limit %.0f bytes a line)  %s\n",
+                        probe.c_str(), records, f.peakMB, perLine, f.archiveMB, kMaxBytesPerLine,
+                        met ? "no copy of the archive" : "MORE THAN THE LINES");
+        }
+    }
+
     auto launches = [&](const char *name, const char *mark = "shown") -> double {
         auto it = g_launches.find(name);
         if (it == g_launches.end() || !it->second.count(mark))
@@ -765,6 +875,8 @@ int main(int argc, char **argv)
         reg("export_core", ExportCore);
         reg("loader_scan", LoaderScan);
         reg("loader_window", LoaderWindow);
+        benchmark::RegisterBenchmark(("memory_list" + suffix).c_str(), MemoryList, n)->Iterations(1)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("memory_export" + suffix).c_str(), MemoryExport, n)->Iterations(1)->Unit(benchmark::kMillisecond);
     }
     CliCompare::Register(sizes, Archive);
     if (startupRuns > 0) {
