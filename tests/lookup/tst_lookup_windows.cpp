@@ -8,13 +8,13 @@
 #include "editor/ui/TfrmProprietari.h"
 #include "lookup/SummaryLine.h"
 #include "lookup/ui/RecordListPage.h"
+#include "lookup/ui/RecordListView.h"
 #include "lookup/ui/TfrmApriCondomino.h"
 #include "lookup/ui/TfrmTrovaCondomini.h"
 #include "storage/TextRules.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -31,27 +31,27 @@ const QString kAccess = QStringLiteral(
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 
-QStringList Owners(const QListWidget *list)
+QStringList Owners(const RecordListView *list)
 {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
-        out.append(TextRules::Trim(list->item(i)->text().left(30)));
+        out.append(TextRules::Trim(list->text(i).left(30)));
     return out;
 }
 
 // A user's double click: the first click of the pair (press and release),
 // then the double-click event itself (all that QTest::mouseDClick sends to a
 // widget).
-void DoubleClickAt(QListWidget *list, QPoint at)
+void DoubleClickAt(RecordListView *list, QPoint at)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
-void DoubleClickRow(QListWidget *list, int row)
+void DoubleClickRow(RecordListView *list, int row)
 {
-    list->scrollToItem(list->item(row));
-    DoubleClickAt(list, QPoint(40, list->visualItemRect(list->item(row)).center().y()));
+    list->scrollToRow(row);
+    DoubleClickAt(list, QPoint(40, list->rowRect(row).center().y()));
 }
 
 // Archive used by most tests (file order):
@@ -161,7 +161,7 @@ void TestLookupWindows::listWindowAsCreated()
     QCOMPARE(w->lstRecords->palette().color(QPalette::Text), QColor(0xFF000000));
     // Every line is 1600 pixels wide, so the list scrolls sideways.
     QVERIFY(w->lstRecords->count() > 0);
-    QCOMPARE(w->lstRecords->visualItemRect(w->lstRecords->item(0)).width(), 1600);
+    QCOMPARE(w->lstRecords->rowRect(0).width(), 1600);
     QCOMPARE(w->lstRecords->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(w->lstRecords->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(w->lstRecords->horizontalScrollBar()->maximum() > 0);
@@ -173,7 +173,7 @@ void TestLookupWindows::listShowsVisibleRecordsSorted()
     WriteArchive(archive(), Standard());
     std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
     QCOMPARE(Owners(w->lstRecords), (QStringList{"ROSSI MARIO", "ROSSI MARIO", "verdi luca", "zanchi", U("Èrcole Neri")}));
-    QCOMPARE(w->lstRecords->item(2)->text(), SummaryLine(Standard()[2]));
+    QCOMPARE(w->lstRecords->text(2), SummaryLine(Standard()[2]));
     QCOMPARE(w->lstRecords->currentRow(), -1);
     QVERIFY(w->txtTrova->text().isEmpty());
     QVERIFY(MessageBox::TakeShown().isEmpty());
@@ -266,7 +266,7 @@ void TestLookupWindows::findWithTrovaButton()
         rows.append(w->lstRecords->currentRow());
     }
     QCOMPARE(rows, (QList<int>{0, 1, 3, 0}));
-    QVERIFY(w->lstRecords->currentItem()->isSelected());
+    QVERIFY(w->lstRecords->hasChosenLine());
 
     // A new text starts again from the top, even below the current line.
     w->lstRecords->setCurrentRow(4);
@@ -376,7 +376,7 @@ void TestLookupWindows::doubleClickAfterTheFileChanged()
     changed[0] = MakeScheda({{"Condomino", "ROSSI MARIO"}, {"Citta", "Torino"}});
     changed.append(MakeScheda({{"Condomino", "ROSSI MARIO"}, {"ViaImmobile", "Via Nuova"}, {"Citta", "Milano"}}));
     WriteArchive(archive(), changed);
-    QCOMPARE(w->lstRecords->item(0)->text(), SummaryLine(old));
+    QCOMPARE(w->lstRecords->text(0), SummaryLine(old));
     DoubleClickRow(w->lstRecords, 0);
     // Records 4 and 7 now give that line; the last in file order wins.
     QCOMPARE(ed->lblPosizione, QStringLiteral("7"));
@@ -388,7 +388,7 @@ void TestLookupWindows::doubleClickWithoutSelectionLoadsNothing()
     WriteArchive(archive(), Standard());
     ed->Box(TScheda::Condomino)->setText(QStringLiteral("IN CORSO"));
     std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
-    QCOMPARE(w->lstRecords->selectedItems().size(), 0);
+    QCOMPARE(w->lstRecords->selectionModel()->selectedIndexes().size(), 0);
     // Below the last line, where no item is.
     DoubleClickAt(w->lstRecords, QPoint(40, w->lstRecords->viewport()->height() - 5));
     QVERIFY(!w->isVisible());
