@@ -10,6 +10,7 @@
 #include "storage/TextRules.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <cstring>
 
 using Fields = QMap<QString, QString>;
@@ -66,6 +67,7 @@ private slots:
     void summaryLineColumnsOfRawBytes();
     void listOrder_data();
     void listOrder();
+    void sortLinesMatchesListOrder();
     void listLinesSortedVisibleAndNumbered();
     void listLinesKeepWhatWasReadOnFailure();
     void listLinesKeepWhatWasReadBeforeAFailureMidway();
@@ -187,6 +189,38 @@ void TestLookupRules::listOrder()
         QCOMPARE(Numbers(lines), (QList<int>{1, 2}));
     else if (sign > 0)
         QCOMPARE(Numbers(lines), (QList<int>{2, 1}));
+}
+
+// SortLines decides most comparisons on the first characters alone; lines
+// that share them, short ones, prefixes of one another, a..z in either case,
+// accents, U+0000 and exact repeats must still come out as a stable sort by
+// CompareListOrder puts them.
+void TestLookupRules::sortLinesMatchesListOrder()
+{
+    const QStringList stems{U("ROSSI MARIO"), U("rossi mario"), U("Rossi Maria"), U("ROSSI"), U("ROSSI MARIO B"),
+                            U("Immobiliare Alfa"), U("Immobiliare alfa"), U("Èrcole"), U("èrcole"), U("Z"),
+                            QString(), U("AB"), QStringLiteral("AB") + QChar(0) + QStringLiteral("C"),
+                            QStringLiteral("AB") + QChar(0), U("a[b"), U("A[B"), U("ABCDEFGH"), U("abcdefghi"),
+                            U("ABCDEFGH "), U("ABCDEFG"), QString(30, QLatin1Char(' ')) + U("  C.F.")};
+    QRandomGenerator random(20240611);
+    QList<ListLine> lines;
+    for (int i = 0; i < 2000; ++i) {
+        QString text = stems.at(int(random.bounded(stems.size())));
+        // Some lines go on after the stem, so that lines sharing it differ later or not at all.
+        if (random.bounded(2))
+            text += (random.bounded(2) ? U("  C.F. ") : U("  c.f. ")) + QString::number(random.bounded(5));
+        lines.append({text, i + 1});
+    }
+    QList<ListLine> expected = lines;
+    std::stable_sort(expected.begin(), expected.end(), [](const ListLine &a, const ListLine &b) {
+        return TextRules::CompareListOrder(a.text, b.text) < 0;
+    });
+    SortLines(lines);
+    QCOMPARE(lines.size(), expected.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines[i].text, expected[i].text);
+        QCOMPARE(lines[i].record, expected[i].record);
+    }
 }
 
 void TestLookupRules::listLinesSortedVisibleAndNumbered()

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <cmath>
+
 // ---------------------------------------------------------------------------
 // Model
 
@@ -78,6 +80,7 @@ public:
         // Every character of a line is one the monospaced face holds: the
         // line fits when its characters at the widest advance do.
         if (opt.features != QStyleOptionViewItem::HasDisplay || opt.direction != Qt::LeftToRight ||
+            opt.displayAlignment != (Qt::AlignLeft | Qt::AlignVCenter) ||
             qint64(opt.text.size()) * fm.maxWidth() > textRect.width()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
@@ -93,8 +96,12 @@ public:
         painter->setPen(
             opt.palette.color(cg, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
         painter->setFont(opt.font);
-        painter->drawText(textRect, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)) | Qt::TextSingleLine,
-                          opt.text);
+        // Where the style puts a single line: its height (ascent and
+        // descent, rounded up) centred in the item, the text at the left.
+        const QFontMetricsF metrics(opt.font);
+        const qreal lineHeight = std::ceil(metrics.ascent() + metrics.descent());
+        const qreal top = textRect.y() + (textRect.height() - lineHeight) / 2;
+        painter->drawText(QPointF(textRect.x(), top + metrics.ascent()), opt.text);
 
         if (opt.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
