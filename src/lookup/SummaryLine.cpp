@@ -2,6 +2,7 @@
 
 #include "storage/Cp1252.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -10,13 +11,13 @@ namespace {
 // ASCII is the same in both; other bytes go through the code page.
 char16_t *putBytes(char16_t *out, const char *bytes, qsizetype n)
 {
-    bool ascii = true;
+    unsigned char any = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        ascii = ascii && b < 0x80;
+        any |= b;
         out[i] = b;
     }
-    if (!ascii) {
+    if (any & 0x80) {
         const QString decoded = Cp1252::Decode(bytes, int(n));
         std::memcpy(out, decoded.utf16(), std::size_t(n) * sizeof(char16_t));
     }
@@ -29,9 +30,8 @@ char16_t *putColumn(char16_t *out, QByteArrayView bytes, qsizetype width)
 {
     const qsizetype n = qMin<qsizetype>(bytes.size(), width);
     out = putBytes(out, bytes.data(), n);
-    for (qsizetype i = n; i < width; ++i)
-        *out++ = u' ';
-    return out;
+    std::fill(out, out + (width - n), u' ');
+    return out + (width - n);
 }
 
 template <std::size_t N> char16_t *putLabel(char16_t *out, const char16_t (&label)[N])
