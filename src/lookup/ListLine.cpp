@@ -88,11 +88,26 @@ void SortLines(QList<ListLine> &lines)
         const QString &tb = lines.at(b.index).text;
         return CompareFrom(ta, tb, qMin(qMin(ta.size(), tb.size()), qsizetype(KeyLength))) < 0;
     });
-    QList<ListLine> sorted;
-    sorted.reserve(lines.size());
-    for (const Keyed &k : keyed)
-        sorted.append(std::move(lines[k.index]));
-    lines = std::move(sorted);
+    // The lines move into their places along the cycles of the order, in
+    // the list they are in: no second list of them.
+    const qsizetype n = lines.size();
+    ListLine *line = lines.data();
+    for (qsizetype start = 0; start < n; ++start) {
+        if (keyed[std::size_t(start)].index == start)
+            continue;
+        ListLine held = std::move(line[start]);
+        qsizetype to = start;
+        for (;;) {
+            const qsizetype from = keyed[std::size_t(to)].index;
+            keyed[std::size_t(to)].index = to; // in place
+            if (from == start) {
+                line[to] = std::move(held);
+                break;
+            }
+            line[to] = std::move(line[from]);
+            to = from;
+        }
+    }
 }
 
 bool ReadListLines(const QString &path, QList<ListLine> &lines, QString *error)
@@ -102,6 +117,7 @@ bool ReadListLines(const QString &path, QList<ListLine> &lines, QString *error)
     try {
         TArchivio archivio;
         archivio.Apri(path, TArchivio::Modo::Lettura);
+        lines.reserve(archivio.Conteggio());
         TScheda scheda;
         int numero = 0;
         while (archivio.Leggi(scheda, numero)) {
