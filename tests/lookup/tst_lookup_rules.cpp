@@ -375,7 +375,7 @@ void TestLookupRules::searchThresholdAndScore_data()
     QTest::addColumn<int>("threshold");
     QTest::addColumn<int>("score");
 
-    // The record: Condomino "ROSSI  MARIO" (two blanks), Note "box GARAGE",
+    // The record: Condomino "ROSSI  MARIO" (two blanks), Note "box GARAGE?",
     // Citta "Città", Persone empty.
     QTest::newRow("all blank") << FilterMap{} << 0 << 0;
     QTest::newRow("one filter, case of a-z ignored") << FilterMap{{9, "garage"}} << 1 << 1;
@@ -385,6 +385,10 @@ void TestLookupRules::searchThresholdAndScore_data()
     QTest::newRow("blank-only filter scores, no threshold") << FilterMap{{0, "  "}} << 0 << 1;
     QTest::newRow("blank-only filter on a field without blanks") << FilterMap{{9, "   "}} << 0 << 0;
     QTest::newRow("accented capital not folded") << FilterMap{{2, U("CITTÀ")}} << 1 << 0;
+    QTest::newRow("a-z folded beside an accent") << FilterMap{{2, U("cITTà")}} << 1 << 1;
+    // The code page has no such character: it is no '?' of the field.
+    QTest::newRow("character outside the code page") << FilterMap{{9, U("GARAGE\u0100")}} << 1 << 0;
+    QTest::newRow("question mark as typed") << FilterMap{{9, U("garage?")}} << 1 << 1;
     QTest::newRow("filter on an empty field") << FilterMap{{8, "x"}} << 1 << 0;
     QTest::newRow("blanks around count threshold once") << FilterMap{{1, " RSS "}, {3, "\t"}} << 1 << 0;
 }
@@ -394,7 +398,7 @@ void TestLookupRules::searchThresholdAndScore()
     QFETCH(FilterMap, filters);
     QFETCH(int, threshold);
     QFETCH(int, score);
-    TScheda s = MakeScheda({{"Note", "box GARAGE"}, {"Citta", U("Città")}});
+    TScheda s = MakeScheda({{"Note", "box GARAGE?"}, {"Citta", U("Città")}});
     SetRaw(s, TScheda::Condomino, QByteArray("ROSSI  MARIO"));
     const SearchFilter::Texts f = Filters(filters);
     QCOMPARE(SearchFilter::Threshold(f), threshold);
