@@ -3,35 +3,111 @@
 #include "base/ArchiveScan.h"
 #include "lookup/SummaryLine.h"
 #include "storage/TArchivio.h"
-#include "storage/TextRules.h"
 
 #include <algorithm>
+#include <vector>
+
+namespace {
+
+// The first eight characters of a line, a..z folded to A..Z, packed with the
+// first character in the highest bits; a short line is padded with zeros.
+constexpr int KeyLength = 8;
+struct SortKey {
+    quint64 high = 0;
+    quint64 low = 0;
+};
+
+SortKey KeyOf(const QString &text)
+{
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    quint64 part[2] = {0, 0};
+    for (qsizetype i = 0; i < KeyLength; ++i) {
+        char16_t c = i < n ? p[i] : 0;
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - 32);
+        part[i / 4] = (part[i / 4] << 16) | c;
+    }
+    return {part[0], part[1]};
+}
+
+// TextRules::CompareListOrder for two lines whose first 'from' characters
+// are known to fold alike: equal characters are passed over as they are,
+// and only a pair that differs is folded.
+int CompareFrom(const QString &a, const QString &b, qsizetype from)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    const char16_t *pa = reinterpret_cast<const char16_t *>(a.constData());
+    const char16_t *pb = reinterpret_cast<const char16_t *>(b.constData());
+    for (qsizetype i = from; i < n; ++i) {
+        char16_t ca = pa[i];
+        char16_t cb = pb[i];
+        if (ca == cb)
+            continue;
+        if (ca >= u'a' && ca <= u'z')
+            ca = char16_t(ca - 32);
+        if (cb >= u'a' && cb <= u'z')
+            cb = char16_t(cb - 32);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (a.size() == b.size())
+        return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+} // namespace
 
 void SortLines(QList<ListLine> &lines)
 {
     // Sorting once after reading: inserting each line into a sorted widget
     // costs a search and a move per line, which a large archive feels.
     //
-    // Each line is folded once (a..z to A..Z) into a key; comparing two keys
-    // code unit by code unit, a prefix first, is exactly
-    // TextRules::CompareListOrder on the lines, without folding every
-    // character again in every comparison.
+    // Each line gets a key of its first characters, folded as the list order
+    // folds them. Two different keys order their lines as
+    // TextRules::CompareListOrder does: they differ first either at a
+    // character both lines have, or where the shorter line ends and the
+    // other goes on with a character above the zero padding (the shorter is
+    // a prefix, so first). Lines with equal keys are compared whole.
+    // Most comparisons end at the keys, without touching the lines; the
+    // others go on after the characters the keys hold.
     struct Keyed {
-        QString key;
+        SortKey key;
         qsizetype index;
     };
-    QList<Keyed> keyed;
-    keyed.reserve(lines.size());
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i)
-        keyed.append({TextRules::UpperAZ(lines[i].text), i});
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        return QStringView(a.key).compare(QStringView(b.key), Qt::CaseSensitive) < 0;
+        keyed.push_back({KeyOf(lines.at(i).text), i});
+    std::stable_sort(keyed.begin(), keyed.end(), [&lines](const Keyed &a, const Keyed &b) {
+        if (a.key.high != b.key.high)
+            return a.key.high < b.key.high;
+        if (a.key.low != b.key.low)
+            return a.key.low < b.key.low;
+        const QString &ta = lines.at(a.index).text;
+        const QString &tb = lines.at(b.index).text;
+        return CompareFrom(ta, tb, qMin(qMin(ta.size(), tb.size()), qsizetype(KeyLength))) < 0;
     });
-    QList<ListLine> sorted;
-    sorted.reserve(lines.size());
-    for (const Keyed &k : keyed)
-        sorted.append(std::move(lines[k.index]));
-    lines = std::move(sorted);
+    // The lines move into their places along the cycles of the order, in
+    // the list they are in: no second list of them.
+    const qsizetype n = lines.size();
+    ListLine *line = lines.data();
+    for (qsizetype start = 0; start < n; ++start) {
+        if (keyed[std::size_t(start)].index == start)
+            continue;
+        ListLine held = std::move(line[start]);
+        qsizetype to = start;
+        for (;;) {
+            const qsizetype from = keyed[std::size_t(to)].index;
+            keyed[std::size_t(to)].index = to; // in place
+            if (from == start) {
+                line[to] = std::move(held);
+                break;
+            }
+            line[to] = std::move(line[from]);
+            to = from;
+        }
+    }
 }
 
 bool ReadListLines(const QString &path, QList<ListLine> &lines, QString *error)
@@ -41,6 +117,7 @@ bool ReadListLines(const QString &path, QList<ListLine> &lines, QString *error)
     try {
         TArchivio archivio;
         archivio.Apri(path, TArchivio::Modo::Lettura);
+        lines.reserve(archivio.Conteggio());
         TScheda scheda;
         int numero = 0;
         while (archivio.Leggi(scheda, numero)) {

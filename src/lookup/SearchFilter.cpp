@@ -1,6 +1,7 @@
 #include "lookup/SearchFilter.h"
 
 #include "lookup/SummaryLine.h"
+#include "storage/Cp1252.h"
 #include "storage/TArchivio.h"
 #include "storage/TextRules.h"
 
@@ -13,6 +14,72 @@ constexpr TScheda::Field kFields[Count] = {
     TScheda::Titolo,    TScheda::Comproprietari, TScheda::Catasto, TScheda::Destinazione,
     TScheda::Persone,   TScheda::Note,
 };
+
+// A filter as the bytes of the archive's code page. Every byte of a field
+// decodes to one character and every character back to its byte, and a..z
+// are bytes 0x61..0x7A: a filter occurs in a field's text exactly when its
+// bytes occur in the field's bytes, a..z folded. A filter holding a
+// character the code page lacks occurs in no field.
+struct Needle {
+    QByteArray bytes;
+    bool possible = false;
+};
+using Needles = std::array<Needle, Count>;
+
+Needles Prepare(const Texts &filters)
+{
+    Needles needles;
+    for (int i = 0; i < Count; ++i) {
+        const QString &f = filters[std::size_t(i)];
+        if (f.isEmpty())
+            continue;
+        Needle &n = needles[std::size_t(i)];
+        n.bytes = Cp1252::Encode(f);
+        n.possible = Cp1252::Decode(n.bytes.constData(), int(n.bytes.size())) == f;
+    }
+    return needles;
+}
+
+inline char FoldByte(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
+
+bool ContainsFoldedBytes(QByteArrayView haystack, QByteArrayView needle)
+{
+    const qsizetype h = haystack.size();
+    const qsizetype n = needle.size();
+    const char *ph = haystack.data();
+    const char *pn = needle.data();
+    const char first = FoldByte(pn[0]);
+    for (qsizetype i = 0; i + n <= h; ++i) {
+        if (FoldByte(ph[i]) != first)
+            continue;
+        qsizetype j = 1;
+        while (j < n && FoldByte(ph[i + j]) == FoldByte(pn[j]))
+            ++j;
+        if (j == n)
+            return true;
+    }
+    return false;
+}
+
+int ScoreOf(const TScheda &scheda, const Needles &needles)
+{
+    int score = 0;
+    for (int i = 0; i < Count; ++i) {
+        const Needle &n = needles[std::size_t(i)];
+        if (n.possible && ContainsFoldedBytes(scheda.Bytes(kFields[i]), n.bytes))
+            ++score;
+    }
+    return score;
+}
+
+bool IsResultOf(const TScheda &scheda, const Needles &needles, int threshold)
+{
+    // The marker is two bytes to compare: testing it first spares the
+    // filters of hidden records.
+    if (scheda.IsHidden())
+        return false;
+    return threshold <= 0 || ScoreOf(scheda, needles) >= threshold;
+}
 
 } // namespace
 
@@ -27,26 +94,11 @@ int Threshold(const Texts &filters)
     return n;
 }
 
-int Score(const TScheda &scheda, const Texts &filters)
-{
-    int score = 0;
-    for (int i = 0; i < Count; ++i) {
-        const QString &f = filters[std::size_t(i)];
-        if (f.isEmpty())
-            continue;
-        if (TextRules::ContainsFolded(scheda.Get(kFields[i]), f))
-            ++score;
-    }
-    return score;
-}
+int Score(const TScheda &scheda, const Texts &filters) { return ScoreOf(scheda, Prepare(filters)); }
 
 bool IsResult(const TScheda &scheda, const Texts &filters, int threshold)
 {
-    // The marker is two bytes to decode: testing it first spares the filters
-    // of hidden records.
-    if (scheda.IsHidden())
-        return false;
-    return threshold <= 0 || Score(scheda, filters) >= threshold;
+    return IsResultOf(scheda, Prepare(filters), threshold);
 }
 
 QList<ListLine> Search(const QString &path, const Texts &filters, int threshold)
@@ -54,10 +106,11 @@ QList<ListLine> Search(const QString &path, const Texts &filters, int threshold)
     QList<ListLine> lines;
     TArchivio archivio;
     archivio.Apri(path, TArchivio::Modo::Lettura);
+    const Needles needles = Prepare(filters);
     TScheda scheda;
     int numero = 0;
     while (archivio.Leggi(scheda, numero))
-        if (IsResult(scheda, filters, threshold))
+        if (IsResultOf(scheda, needles, threshold))
             lines.append({SummaryLine(scheda), numero});
     archivio.Chiudi();
     SortLines(lines);

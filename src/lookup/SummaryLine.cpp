@@ -2,36 +2,64 @@
 
 #include "storage/Cp1252.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
-// Appends the field's characters straight from the record bytes, padded with
-// blanks to the width or cut to it. One byte is one character, so widths
-// counted in bytes are widths in characters.
-void appendColumn(QString &line, QByteArrayView bytes, int width)
+// Writes the bytes' characters at out (one byte is one character). Plain
+// ASCII is the same in both; other bytes go through the code page.
+char16_t *putBytes(char16_t *out, const char *bytes, qsizetype n)
+{
+    unsigned char any = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        any |= b;
+        out[i] = b;
+    }
+    if (any & 0x80) {
+        const QString decoded = Cp1252::Decode(bytes, int(n));
+        std::memcpy(out, decoded.utf16(), std::size_t(n) * sizeof(char16_t));
+    }
+    return out + n;
+}
+
+// The field's characters padded with blanks to the width or cut to it. One
+// byte is one character, so widths counted in bytes are widths in characters.
+char16_t *putColumn(char16_t *out, QByteArrayView bytes, qsizetype width)
 {
     const qsizetype n = qMin<qsizetype>(bytes.size(), width);
-    Cp1252::DecodeAppend(line, bytes.data(), int(n));
-    if (n < width)
-        line.resize(line.size() + (width - n), QLatin1Char(' '));
+    out = putBytes(out, bytes.data(), n);
+    std::fill(out, out + (width - n), u' ');
+    return out + (width - n);
+}
+
+template <std::size_t N> char16_t *putLabel(char16_t *out, const char16_t (&label)[N])
+{
+    std::memcpy(out, label, (N - 1) * sizeof(char16_t));
+    return out + (N - 1);
 }
 
 } // namespace
 
 QString SummaryLine(const TScheda &scheda)
 {
+    // The line is written in place: its length is known before the first
+    // character (the fixed columns and the instalment as it is).
     const QByteArrayView rata = scheda.Bytes(TScheda::Rata);
-    QString line;
-    line.reserve(SummaryLineFixedWidth + rata.size());
-    appendColumn(line, scheda.Bytes(TScheda::Condomino), 30);
-    line.append(u"  C.F. ");
-    appendColumn(line, scheda.Bytes(TScheda::CodFisc), 16);
-    line.append(u"  Cel. ");
-    appendColumn(line, scheda.Bytes(TScheda::TelCel), 15);
-    line.append(u"  Citt\u00E0: ");
-    appendColumn(line, scheda.Bytes(TScheda::Citta), 25);
-    line.append(u"  Millesimi: ");
-    appendColumn(line, scheda.Bytes(TScheda::Quota), 10);
-    line.append(u"  Rata: \u20AC ");
-    Cp1252::DecodeAppend(line, rata.data(), int(rata.size()));
+    QString line(SummaryLineFixedWidth + rata.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(line.data());
+    out = putColumn(out, scheda.Bytes(TScheda::Condomino), 30);
+    out = putLabel(out, u"  C.F. ");
+    out = putColumn(out, scheda.Bytes(TScheda::CodFisc), 16);
+    out = putLabel(out, u"  Cel. ");
+    out = putColumn(out, scheda.Bytes(TScheda::TelCel), 15);
+    out = putLabel(out, u"  Citt\u00E0: ");
+    out = putColumn(out, scheda.Bytes(TScheda::Citta), 25);
+    out = putLabel(out, u"  Millesimi: ");
+    out = putColumn(out, scheda.Bytes(TScheda::Quota), 10);
+    out = putLabel(out, u"  Rata: \u20AC ");
+    out = putBytes(out, rata.data(), rata.size());
+    Q_ASSERT(out == reinterpret_cast<const char16_t *>(line.constData()) + line.size());
     return line;
 }

@@ -19,6 +19,7 @@
 #include "archives/ui/TfrmApriRegistro.h"
 #include "archives/ui/TfrmCreaArchivio.h"
 #include "editor/ui/TfrmProprietari.h"
+#include "lookup/ui/RecordListView.h"
 #include "lookup/ui/TfrmTrovaCondomini.h"
 #include "output/ui/TfrmExpRegistro.h"
 #include "output/ui/TfrmStampaAnagrafica.h"
@@ -54,9 +55,9 @@ void SelectRow(QListWidget *list, const QString &text)
 
 // A user's double click on the first line: the first click of the pair,
 // then the double click itself.
-void DoubleClickFirst(QListWidget *list)
+void DoubleClickFirst(RecordListView *list)
 {
-    const QPoint at = list->visualItemRect(list->item(0)).center();
+    const QPoint at = list->rowRect(0).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }

@@ -10,6 +10,7 @@
 #include "storage/TextRules.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <cstring>
 
 using Fields = QMap<QString, QString>;
@@ -66,6 +67,7 @@ private slots:
     void summaryLineColumnsOfRawBytes();
     void listOrder_data();
     void listOrder();
+    void sortLinesMatchesListOrder();
     void listLinesSortedVisibleAndNumbered();
     void listLinesKeepWhatWasReadOnFailure();
     void listLinesKeepWhatWasReadBeforeAFailureMidway();
@@ -187,6 +189,38 @@ void TestLookupRules::listOrder()
         QCOMPARE(Numbers(lines), (QList<int>{1, 2}));
     else if (sign > 0)
         QCOMPARE(Numbers(lines), (QList<int>{2, 1}));
+}
+
+// SortLines decides most comparisons on the first characters alone; lines
+// that share them, short ones, prefixes of one another, a..z in either case,
+// accents, U+0000 and exact repeats must still come out as a stable sort by
+// CompareListOrder puts them.
+void TestLookupRules::sortLinesMatchesListOrder()
+{
+    const QStringList stems{U("ROSSI MARIO"), U("rossi mario"), U("Rossi Maria"), U("ROSSI"), U("ROSSI MARIO B"),
+                            U("Immobiliare Alfa"), U("Immobiliare alfa"), U("Èrcole"), U("èrcole"), U("Z"),
+                            QString(), U("AB"), QStringLiteral("AB") + QChar(0) + QStringLiteral("C"),
+                            QStringLiteral("AB") + QChar(0), U("a[b"), U("A[B"), U("ABCDEFGH"), U("abcdefghi"),
+                            U("ABCDEFGH "), U("ABCDEFG"), QString(30, QLatin1Char(' ')) + U("  C.F.")};
+    QRandomGenerator random(20240611);
+    QList<ListLine> lines;
+    for (int i = 0; i < 2000; ++i) {
+        QString text = stems.at(int(random.bounded(stems.size())));
+        // Some lines go on after the stem, so that lines sharing it differ later or not at all.
+        if (random.bounded(2))
+            text += (random.bounded(2) ? U("  C.F. ") : U("  c.f. ")) + QString::number(random.bounded(5));
+        lines.append({text, i + 1});
+    }
+    QList<ListLine> expected = lines;
+    std::stable_sort(expected.begin(), expected.end(), [](const ListLine &a, const ListLine &b) {
+        return TextRules::CompareListOrder(a.text, b.text) < 0;
+    });
+    SortLines(lines);
+    QCOMPARE(lines.size(), expected.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines[i].text, expected[i].text);
+        QCOMPARE(lines[i].record, expected[i].record);
+    }
 }
 
 void TestLookupRules::listLinesSortedVisibleAndNumbered()
@@ -341,7 +375,7 @@ void TestLookupRules::searchThresholdAndScore_data()
     QTest::addColumn<int>("threshold");
     QTest::addColumn<int>("score");
 
-    // The record: Condomino "ROSSI  MARIO" (two blanks), Note "box GARAGE",
+    // The record: Condomino "ROSSI  MARIO" (two blanks), Note "box GARAGE?",
     // Citta "Città", Persone empty.
     QTest::newRow("all blank") << FilterMap{} << 0 << 0;
     QTest::newRow("one filter, case of a-z ignored") << FilterMap{{9, "garage"}} << 1 << 1;
@@ -351,6 +385,10 @@ void TestLookupRules::searchThresholdAndScore_data()
     QTest::newRow("blank-only filter scores, no threshold") << FilterMap{{0, "  "}} << 0 << 1;
     QTest::newRow("blank-only filter on a field without blanks") << FilterMap{{9, "   "}} << 0 << 0;
     QTest::newRow("accented capital not folded") << FilterMap{{2, U("CITTÀ")}} << 1 << 0;
+    QTest::newRow("a-z folded beside an accent") << FilterMap{{2, U("cITTà")}} << 1 << 1;
+    // The code page has no such character: it is no '?' of the field.
+    QTest::newRow("character outside the code page") << FilterMap{{9, U("GARAGE\u0100")}} << 1 << 0;
+    QTest::newRow("question mark as typed") << FilterMap{{9, U("garage?")}} << 1 << 1;
     QTest::newRow("filter on an empty field") << FilterMap{{8, "x"}} << 1 << 0;
     QTest::newRow("blanks around count threshold once") << FilterMap{{1, " RSS "}, {3, "\t"}} << 1 << 0;
 }
@@ -360,7 +398,7 @@ void TestLookupRules::searchThresholdAndScore()
     QFETCH(FilterMap, filters);
     QFETCH(int, threshold);
     QFETCH(int, score);
-    TScheda s = MakeScheda({{"Note", "box GARAGE"}, {"Citta", U("Città")}});
+    TScheda s = MakeScheda({{"Note", "box GARAGE?"}, {"Citta", U("Città")}});
     SetRaw(s, TScheda::Condomino, QByteArray("ROSSI  MARIO"));
     const SearchFilter::Texts f = Filters(filters);
     QCOMPARE(SearchFilter::Threshold(f), threshold);

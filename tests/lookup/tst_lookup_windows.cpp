@@ -8,15 +8,17 @@
 #include "editor/ui/TfrmProprietari.h"
 #include "lookup/SummaryLine.h"
 #include "lookup/ui/RecordListPage.h"
+#include "lookup/ui/LookupLook.h"
+#include "lookup/ui/RecordListView.h"
 #include "lookup/ui/TfrmApriCondomino.h"
 #include "lookup/ui/TfrmTrovaCondomini.h"
 #include "storage/TextRules.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 using FilterMap = QMap<int, QString>; // filter index -> text
@@ -31,27 +33,27 @@ const QString kAccess = QStringLiteral(
     "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 
-QStringList Owners(const QListWidget *list)
+QStringList Owners(const RecordListView *list)
 {
     QStringList out;
     for (int i = 0; i < list->count(); ++i)
-        out.append(TextRules::Trim(list->item(i)->text().left(30)));
+        out.append(TextRules::Trim(list->text(i).left(30)));
     return out;
 }
 
 // A user's double click: the first click of the pair (press and release),
 // then the double-click event itself (all that QTest::mouseDClick sends to a
 // widget).
-void DoubleClickAt(QListWidget *list, QPoint at)
+void DoubleClickAt(RecordListView *list, QPoint at)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
-void DoubleClickRow(QListWidget *list, int row)
+void DoubleClickRow(RecordListView *list, int row)
 {
-    list->scrollToItem(list->item(row));
-    DoubleClickAt(list, QPoint(40, list->visualItemRect(list->item(row)).center().y()));
+    list->scrollToRow(row);
+    DoubleClickAt(list, QPoint(40, list->rowRect(row).center().y()));
 }
 
 // Archive used by most tests (file order):
@@ -90,6 +92,9 @@ private slots:
     void doubleClickAfterTheFileChanged();
     void doubleClickWithoutSelectionLoadsNothing();
     void chiudiEmptiesTheList();
+    void refillReplacesLinesAndNumbers();
+    void linesPaintedAsTheStyleDoes_data();
+    void linesPaintedAsTheStyleDoes();
 
     void searchWindowAsCreated();
     void enterChainAndHighlights();
@@ -161,7 +166,7 @@ void TestLookupWindows::listWindowAsCreated()
     QCOMPARE(w->lstRecords->palette().color(QPalette::Text), QColor(0xFF000000));
     // Every line is 1600 pixels wide, so the list scrolls sideways.
     QVERIFY(w->lstRecords->count() > 0);
-    QCOMPARE(w->lstRecords->visualItemRect(w->lstRecords->item(0)).width(), 1600);
+    QCOMPARE(w->lstRecords->rowRect(0).width(), 1600);
     QCOMPARE(w->lstRecords->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(w->lstRecords->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(w->lstRecords->horizontalScrollBar()->maximum() > 0);
@@ -173,7 +178,7 @@ void TestLookupWindows::listShowsVisibleRecordsSorted()
     WriteArchive(archive(), Standard());
     std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
     QCOMPARE(Owners(w->lstRecords), (QStringList{"ROSSI MARIO", "ROSSI MARIO", "verdi luca", "zanchi", U("Èrcole Neri")}));
-    QCOMPARE(w->lstRecords->item(2)->text(), SummaryLine(Standard()[2]));
+    QCOMPARE(w->lstRecords->text(2), SummaryLine(Standard()[2]));
     QCOMPARE(w->lstRecords->currentRow(), -1);
     QVERIFY(w->txtTrova->text().isEmpty());
     QVERIFY(MessageBox::TakeShown().isEmpty());
@@ -266,7 +271,7 @@ void TestLookupWindows::findWithTrovaButton()
         rows.append(w->lstRecords->currentRow());
     }
     QCOMPARE(rows, (QList<int>{0, 1, 3, 0}));
-    QVERIFY(w->lstRecords->currentItem()->isSelected());
+    QVERIFY(w->lstRecords->hasChosenLine());
 
     // A new text starts again from the top, even below the current line.
     w->lstRecords->setCurrentRow(4);
@@ -376,7 +381,7 @@ void TestLookupWindows::doubleClickAfterTheFileChanged()
     changed[0] = MakeScheda({{"Condomino", "ROSSI MARIO"}, {"Citta", "Torino"}});
     changed.append(MakeScheda({{"Condomino", "ROSSI MARIO"}, {"ViaImmobile", "Via Nuova"}, {"Citta", "Milano"}}));
     WriteArchive(archive(), changed);
-    QCOMPARE(w->lstRecords->item(0)->text(), SummaryLine(old));
+    QCOMPARE(w->lstRecords->text(0), SummaryLine(old));
     DoubleClickRow(w->lstRecords, 0);
     // Records 4 and 7 now give that line; the last in file order wins.
     QCOMPARE(ed->lblPosizione, QStringLiteral("7"));
@@ -388,7 +393,7 @@ void TestLookupWindows::doubleClickWithoutSelectionLoadsNothing()
     WriteArchive(archive(), Standard());
     ed->Box(TScheda::Condomino)->setText(QStringLiteral("IN CORSO"));
     std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
-    QCOMPARE(w->lstRecords->selectedItems().size(), 0);
+    QCOMPARE(w->lstRecords->selectionModel()->selectedIndexes().size(), 0);
     // Below the last line, where no item is.
     DoubleClickAt(w->lstRecords, QPoint(40, w->lstRecords->viewport()->height() - 5));
     QVERIFY(!w->isVisible());
@@ -407,6 +412,129 @@ void TestLookupWindows::chiudiEmptiesTheList()
     QVERIFY(!w->isVisible());
     QCOMPARE(w->lstRecords->count(), 0);
     QVERIFY(ed->lblPosizione.isEmpty());
+}
+
+// A second filling of the same page leaves nothing of the first: texts and
+// record numbers as the model hands them to the view, no current line, and
+// the find step works on the new lines.
+void TestLookupWindows::refillReplacesLinesAndNumbers()
+{
+    RecordListPage page(nullptr, QStringLiteral("Prova"), Qt::white);
+    page.Fill({{QStringLiteral("ALFA"), 7}, {QStringLiteral("BETA"), 3}, {QStringLiteral("GAMMA"), 9}});
+    page.lstRecords->setCurrentRow(2);
+    QVERIFY(page.lstRecords->hasChosenLine());
+
+    page.Fill({{QStringLiteral("DELTA"), 12}, {QStringLiteral("ALFA"), 5}});
+    const QAbstractItemModel *model = page.lstRecords->model();
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(page.lstRecords->count(), 2);
+    QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("DELTA"));
+    QCOMPARE(model->index(0, 0).data(RecordListPage::RecordRole).toInt(), 12);
+    QCOMPARE(model->index(1, 0).data().toString(), QStringLiteral("ALFA"));
+    QCOMPARE(model->index(1, 0).data(RecordListPage::RecordRole).toInt(), 5);
+    QVERIFY(!model->index(2, 0).data().isValid());
+    QCOMPARE(page.lstRecords->currentRow(), -1);
+    QVERIFY(!page.lstRecords->hasChosenLine());
+    QCOMPARE(page.Lines(), (QStringList{"DELTA", "ALFA"}));
+
+    page.txtTrova->setText(QStringLiteral("alfa"));
+    page.Find();
+    QCOMPARE(page.lstRecords->currentRow(), 1);
+    QVERIFY(page.lstRecords->hasChosenLine());
+    page.Find(); // the only match stays current
+    QCOMPARE(page.lstRecords->currentRow(), 1);
+    page.txtTrova->setText(QStringLiteral("gamma")); // a line of the first filling only
+    page.Find();
+    QCOMPARE(page.lstRecords->currentRow(), 1); // nothing found: the current line stays
+
+    page.Clear();
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(page.lstRecords->currentRow(), -1);
+    QVERIFY(page.Lines().isEmpty());
+}
+
+// The list paints its lines itself, more cheaply than the style's item
+// painting; the pixels must be those the style paints for a plain text item
+// of the same width.
+void TestLookupWindows::linesPaintedAsTheStyleDoes_data()
+{
+    QTest::addColumn<int>("current"); // -1: none
+    QTest::addColumn<bool>("focus");
+    QTest::addColumn<int>("scroll");
+    QTest::newRow("no current line") << -1 << false << 0;
+    QTest::newRow("current line selected") << 1 << false << 0;
+    QTest::newRow("current line, list focused") << 2 << true << 0;
+    QTest::newRow("scrolled sideways") << 1 << true << 700;
+}
+
+void TestLookupWindows::linesPaintedAsTheStyleDoes()
+{
+    QFETCH(int, current);
+    QFETCH(bool, focus);
+    QFETCH(int, scroll);
+
+    // The style's own painting, as the list widget had it.
+    class WideDelegate : public QStyledItemDelegate
+    {
+    public:
+        using QStyledItemDelegate::QStyledItemDelegate;
+        QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+        {
+            return {RecordListView::ItemWidth, QStyledItemDelegate::sizeHint(option, index).height()};
+        }
+    };
+
+    QList<ListLine> lines;
+    int n = 0;
+    for (const TScheda &s : Standard())
+        lines.append({SummaryLine(s), ++n});
+    lines.append({SummaryLine(MakeScheda({{"Condomino", U("Élite Àgata")}, {"Quota", U("€ 12")}, {"Rata", U("€ 50,00")}})), ++n});
+    // Wider than the item: the style elides it.
+    lines.append({SummaryLine(MakeScheda({{"Condomino", "LUNGO"}, {"Rata", QString(60, QLatin1Char('9'))}})), ++n});
+
+    QWidget window;
+    window.resize(1700, 700);
+    QLineEdit elsewhere(&window); // holds the focus while the lists are not to
+    elsewhere.setGeometry(900, 0, 100, 22);
+    RecordListView list(&window);
+    QListView reference(&window);
+    reference.setModel(list.model());
+    reference.setItemDelegate(new WideDelegate(&reference));
+    reference.setUniformItemSizes(true);
+    reference.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QPalette pal = list.palette();
+    pal.setColor(QPalette::Text, LookupLook::LineColor);
+    for (QListView *view : {static_cast<QListView *>(&list), &reference}) {
+        view->setFont(LookupLook::LineFont());
+        view->setPalette(pal);
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    list.setGeometry(0, 0, 801, 273);
+    reference.setGeometry(0, 300, 801, 273);
+    list.SetLines(lines);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    const auto shot = [&](QListView *view) -> QImage {
+        if (current >= 0)
+            view->selectionModel()->setCurrentIndex(view->model()->index(current, 0),
+                                                    QItemSelectionModel::ClearAndSelect);
+        if (focus)
+            view->setFocus();
+        else
+            elsewhere.setFocus();
+        view->horizontalScrollBar()->setValue(scroll);
+        if (view->horizontalScrollBar()->value() != scroll || view->hasFocus() != focus)
+            return {};
+        return view->viewport()->grab().toImage();
+    };
+    const QImage mine = shot(&list);
+    const QImage style = shot(&reference);
+    QVERIFY(!mine.isNull());
+    QCOMPARE(mine.size(), style.size());
+    QVERIFY(mine == style);
 }
 
 // ---------------------------------------------------------------------------

@@ -13,25 +13,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QStyledItemDelegate>
 
 namespace {
-
-// Every line is as wide as ItemWidth, whatever its text: the list then
-// scrolls sideways over the long lines instead of cutting them.
-class LineDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        return {RecordListPage::ItemWidth, QStyledItemDelegate::sizeHint(option, index).height()};
-    }
-};
 
 QPixmap Magnifier(QSize size)
 {
@@ -96,13 +81,9 @@ RecordListPage::RecordListPage(QWidget *parent, const QString &bannerTitle, QCol
     shpLista->setGeometry(8, 168, 817, 314);
     shpLista->setBorder(border);
 
-    lstRecords = new QListWidget(this);
+    lstRecords = new RecordListView(this);
     lstRecords->setObjectName(QStringLiteral("lstRecords"));
     lstRecords->setGeometry(16, 176, 801, 273);
-    lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstRecords->setUniformItemSizes(true);
-    lstRecords->setItemDelegate(new LineDelegate(lstRecords));
-    lstRecords->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     lstRecords->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lstRecords->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     lstRecords->setFont(LookupLook::LineFont());
@@ -124,64 +105,44 @@ RecordListPage::RecordListPage(QWidget *parent, const QString &bannerTitle, QCol
     btnStampa = LookupLook::Button(this, "btnStampa", QStringLiteral("Stampa"), QRect(675, 488, 150, 30));
 }
 
-void RecordListPage::Fill(const QList<ListLine> &lines)
+void RecordListPage::Fill(QList<ListLine> lines) { lstRecords->SetLines(std::move(lines)); }
+
+void RecordListPage::Clear() { lstRecords->Clear(); }
+
+QStringList RecordListPage::Lines() const
 {
-    lstRecords->setUpdatesEnabled(false);
-    lstRecords->clear();
-    // All the lines join the list in one insertion (one item at a time is
-    // one insertion, with its signals and view bookkeeping, per line).
+    const QList<ListLine> &lines = lstRecords->LineModel()->Lines();
     QStringList texts;
     texts.reserve(lines.size());
     for (const ListLine &line : lines)
         texts.append(line.text);
-    lstRecords->addItems(texts);
-    {
-        // The record numbers are no change anyone watches: the view paints
-        // from the items once updates are back on, so the model's per-item
-        // change signals are held back.
-        const QSignalBlocker quiet(lstRecords->model());
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            lstRecords->item(int(i))->setData(RecordRole, lines[i].record);
-    }
-    lstRecords->setCurrentRow(-1);
-    lstRecords->setUpdatesEnabled(true);
-}
-
-void RecordListPage::Clear() { lstRecords->clear(); }
-
-QStringList RecordListPage::Lines() const
-{
-    QStringList lines;
-    lines.reserve(lstRecords->count());
-    for (int i = 0; i < lstRecords->count(); ++i)
-        lines.append(lstRecords->item(i)->text());
-    return lines;
+    return texts;
 }
 
 void RecordListPage::Find()
 {
-    const int count = lstRecords->count();
+    const QList<ListLine> &lines = lstRecords->LineModel()->Lines();
+    const int count = int(lines.size());
     if (count == 0) {
         MessageBox::Show(window(), MessageBox::Plain,
                          QStringLiteral("Ricerca non applicabile: la lista non contiene nessuna voce."));
         return;
     }
     const FindOutcome out = FindInList(
-        count, [this](int i) { return lstRecords->item(i)->text(); }, lstRecords->currentRow(), txtTrova->text(),
-        lastFind);
+        count, [&lines](int i) { return lines.at(i).text; }, lstRecords->currentRow(), txtTrova->text(), lastFind);
     lstRecords->setCurrentRow(out.current);
-    lstRecords->scrollToItem(lstRecords->item(out.current));
+    lstRecords->scrollToRow(out.current);
 }
 
 void RecordListPage::LoadChosen(RecordEditor *editor, bool callerAccepted)
 {
-    QListWidgetItem *item = lstRecords->currentItem();
-    if (!item || !item->isSelected() || !callerAccepted || !editor)
+    if (!lstRecords->hasChosenLine() || !callerAccepted || !editor)
         return;
+    const int row = lstRecords->currentRow();
     try {
         TScheda scheda;
-        const int numero = FindChosenRecord(TextRules::Trim(editor->ArchiveFile()), item->text(),
-                                            item->data(RecordRole).toInt(), scheda);
+        const int numero = FindChosenRecord(TextRules::Trim(editor->ArchiveFile()), lstRecords->text(row),
+                                            lstRecords->record(row), scheda);
         if (numero > 0)
             editor->LoadRecord(scheda, numero);
     } catch (...) {

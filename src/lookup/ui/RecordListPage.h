@@ -1,5 +1,6 @@
 #pragma once
 #include "lookup/ListLine.h"
+#include "lookup/ui/RecordListView.h"
 
 #include <QColor>
 #include <QStringList>
@@ -8,7 +9,6 @@
 class QLabel;
 class RecordEditor;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 // The page that shows summary lines: the central panel of the record list
@@ -20,9 +20,9 @@ class RecordListPage : public QWidget
     Q_OBJECT
 public:
     // Item data role that holds the record number behind a line.
-    static constexpr int RecordRole = Qt::UserRole + 1;
+    static constexpr int RecordRole = RecordListModel::RecordRole;
     // Width of every list item: wider than the list, so long lines scroll.
-    static constexpr int ItemWidth = 1600;
+    static constexpr int ItemWidth = RecordListView::ItemWidth;
 
     RecordListPage(QWidget *parent, const QString &bannerTitle, QColor border);
 
@@ -31,7 +31,7 @@ public:
     QLabel *imgLente;
     QLineEdit *txtTrova;
     QPushButton *btnTrova;
-    QListWidget *lstRecords;
+    RecordListView *lstRecords;
     QLabel *lblRigo03;
     QPushButton *btnChiudi;
     QPushButton *btnStampa;
@@ -40,12 +40,11 @@ public:
     // new one. Empty at every showing.
     QString lastFind;
 
-    // Replaces the list's items with the lines (already in list order), each
-    // keeping its record number; item width and scroll bars as the list shows
-    // them.
-    void Fill(const QList<ListLine> &lines);
+    // Replaces the list's lines with these (already in list order), each
+    // keeping its record number; no line is current afterwards.
+    void Fill(QList<ListLine> lines);
     void Clear();
-    // The texts of the items in list order.
+    // The texts of the lines in list order.
     QStringList Lines() const;
 
     // The "Trova" step on the list with the text of txtTrova; an empty list

@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -59,7 +58,7 @@ void TfrmApriCondomino::FormShow()
     QList<ListLine> lines;
     // A failure keeps what was read so far, without a message.
     ReadListLines(EditorFile(), lines);
-    panContainer->Fill(lines);
+    panContainer->Fill(std::move(lines));
     txtTrova->setFocus();
 }
 

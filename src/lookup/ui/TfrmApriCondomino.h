@@ -3,9 +3,9 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class RecordListPage;
+class RecordListView;
 
 // The record list: every visible record of the editor's archive as a summary
 // line, sorted; find in the list, print it, double click to load a record
@@ -23,7 +23,7 @@ public:
     QLabel *imgLente;
     QLineEdit *txtTrova;
     QPushButton *btnTrova;
-    QListWidget *lstRecords;
+    RecordListView *lstRecords;
     QLabel *lblRigo03;
     QPushButton *btnChiudi;
     QPushButton *btnStampa;

@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QShowEvent>
@@ -255,7 +254,7 @@ void TfrmTrovaCondomini::btnCercaClick()
         return;
     }
 
-    panContainer->Fill(lines);
+    panContainer->Fill(std::move(lines));
     lblTrovate->setText(QStringLiteral("Il presente riepilogo contiene %1 schede").arg(lstRecords->count()));
     panContainer->show();
     panAvvio->hide();

@@ -7,9 +7,9 @@
 class GradientWidget;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class RecordListPage;
+class RecordListView;
 
 // The multi-field search: up to ten filters on the filter page; "Cerca"
 // lists every visible record whose fields hold all the non-blank filters on
@@ -44,7 +44,7 @@ public:
     QLabel *imgLente;
     QLineEdit *txtTrova;
     QPushButton *btnTrova;
-    QListWidget *lstRecords;
+    RecordListView *lstRecords;
     QLabel *lblRigo03;
     QLabel *lblTrovate;
     QPushButton *btnChiudi;
