@@ -392,9 +392,9 @@ void LoaderWindow(benchmark::State &state, int records)
     }
     int row = -1;
     for (int i = 0; i < w->lstRecords->count() && row < 0; ++i)
-        if (w->lstRecords->item(i)->data(RecordListPage::RecordRole).toInt() == records)
+        if (w->lstRecords->record(i) == records)
             row = i;
-    if (row < 0 || w->lstRecords->item(row)->text() != a.lastLine) {
+    if (row < 0 || w->lstRecords->text(row) != a.lastLine) {
         Dispose(w);
         state.SkipWithError("the last record is not listed");
         return;
