@@ -1,6 +1,7 @@
 #include "lookup/ui/RecordListPage.h"
 
 #include "widgets/Artwork.h"
+#include "widgets/LaterPicture.h"
 #include "widgets/EnterPressesButton.h"
 #include "widgets/GradientWidget.h"
 #include "widgets/MessageBox.h"
@@ -45,7 +46,7 @@ RecordListPage::RecordListPage(QWidget *parent, const QString &bannerTitle, QCol
     imgLogo = new QLabel(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setGeometry(8, 8, 817, 53);
-    imgLogo->setPixmap(Artwork::Strip({817, 53}, bannerTitle));
+    SetPictureWhenShown(imgLogo, [bannerTitle] { return Artwork::Strip({817, 53}, bannerTitle); });
 
     icoIstruzioni = new QLabel(this);
     icoIstruzioni->setObjectName(QStringLiteral("icoIstruzioni"));

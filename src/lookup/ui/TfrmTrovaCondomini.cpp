@@ -3,6 +3,7 @@
 #include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "widgets/GradientWidget.h"
+#include "widgets/LaterPicture.h"
 #include "widgets/MessageBox.h"
 #include "output/ui/ListPrint.h"
 #include "lookup/ui/LookupLook.h"
@@ -145,7 +146,7 @@ void TfrmTrovaCondomini::BuildFilterPage()
     icoTrova01 = new QLabel(panAvvio);
     icoTrova01->setObjectName(QStringLiteral("icoTrova01"));
     icoTrova01->setGeometry(392, 244, 48, 48);
-    icoTrova01->setPixmap(SearchPicture({48, 48}));
+    SetPictureWhenShown(icoTrova01, [] { return SearchPicture({48, 48}); });
 
     const QFont captionFont = LookupLook::Verdana(12, false);
     const QFont boxFont = LookupLook::Verdana(12, true);
