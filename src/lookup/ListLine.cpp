@@ -118,11 +118,10 @@ bool ReadListLines(const QString &path, QList<ListLine> &lines, QString *error)
         TArchivio archivio;
         archivio.Apri(path, TArchivio::Modo::Lettura);
         lines.reserve(archivio.Conteggio());
-        TScheda scheda;
         int numero = 0;
-        while (archivio.Leggi(scheda, numero)) {
-            if (!scheda.IsHidden())
-                lines.append({SummaryLine(scheda), numero});
+        while (const char *record = archivio.LeggiBytes(numero)) {
+            if (!TScheda::IsHidden(record))
+                lines.append({SummaryLine(record), numero});
             ArchiveScan::AfterRecord(numero);
         }
         archivio.Chiudi();

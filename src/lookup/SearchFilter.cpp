@@ -61,24 +61,25 @@ bool ContainsFoldedBytes(QByteArrayView haystack, QByteArrayView needle)
     return false;
 }
 
-int ScoreOf(const TScheda &scheda, const Needles &needles)
+// Both on a record's TScheda::Size bytes.
+int ScoreOf(const char *record, const Needles &needles)
 {
     int score = 0;
     for (int i = 0; i < Count; ++i) {
         const Needle &n = needles[std::size_t(i)];
-        if (n.possible && ContainsFoldedBytes(scheda.Bytes(kFields[i]), n.bytes))
+        if (n.possible && ContainsFoldedBytes(TScheda::Bytes(record, kFields[i]), n.bytes))
             ++score;
     }
     return score;
 }
 
-bool IsResultOf(const TScheda &scheda, const Needles &needles, int threshold)
+bool IsResultOf(const char *record, const Needles &needles, int threshold)
 {
     // The marker is two bytes to compare: testing it first spares the
     // filters of hidden records.
-    if (scheda.IsHidden())
+    if (TScheda::IsHidden(record))
         return false;
-    return threshold <= 0 || ScoreOf(scheda, needles) >= threshold;
+    return threshold <= 0 || ScoreOf(record, needles) >= threshold;
 }
 
 } // namespace
@@ -94,11 +95,11 @@ int Threshold(const Texts &filters)
     return n;
 }
 
-int Score(const TScheda &scheda, const Texts &filters) { return ScoreOf(scheda, Prepare(filters)); }
+int Score(const TScheda &scheda, const Texts &filters) { return ScoreOf(scheda.Data(), Prepare(filters)); }
 
 bool IsResult(const TScheda &scheda, const Texts &filters, int threshold)
 {
-    return IsResultOf(scheda, Prepare(filters), threshold);
+    return IsResultOf(scheda.Data(), Prepare(filters), threshold);
 }
 
 QList<ListLine> Search(const QString &path, const Texts &filters, int threshold)
@@ -107,11 +108,10 @@ QList<ListLine> Search(const QString &path, const Texts &filters, int threshold)
     TArchivio archivio;
     archivio.Apri(path, TArchivio::Modo::Lettura);
     const Needles needles = Prepare(filters);
-    TScheda scheda;
     int numero = 0;
-    while (archivio.Leggi(scheda, numero))
-        if (IsResultOf(scheda, needles, threshold))
-            lines.append({SummaryLine(scheda), numero});
+    while (const char *record = archivio.LeggiBytes(numero))
+        if (IsResultOf(record, needles, threshold))
+            lines.append({SummaryLine(record), numero});
     archivio.Chiudi();
     SortLines(lines);
     return lines;

@@ -42,22 +42,24 @@ template <std::size_t N> char16_t *putLabel(char16_t *out, const char16_t (&labe
 
 } // namespace
 
-QString SummaryLine(const TScheda &scheda)
+QString SummaryLine(const TScheda &scheda) { return SummaryLine(scheda.Data()); }
+
+QString SummaryLine(const char *record)
 {
     // The line is written in place: its length is known before the first
     // character (the fixed columns and the instalment as it is).
-    const QByteArrayView rata = scheda.Bytes(TScheda::Rata);
+    const QByteArrayView rata = TScheda::Bytes(record, TScheda::Rata);
     QString line(SummaryLineFixedWidth + rata.size(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(line.data());
-    out = putColumn(out, scheda.Bytes(TScheda::Condomino), 30);
+    out = putColumn(out, TScheda::Bytes(record, TScheda::Condomino), 30);
     out = putLabel(out, u"  C.F. ");
-    out = putColumn(out, scheda.Bytes(TScheda::CodFisc), 16);
+    out = putColumn(out, TScheda::Bytes(record, TScheda::CodFisc), 16);
     out = putLabel(out, u"  Cel. ");
-    out = putColumn(out, scheda.Bytes(TScheda::TelCel), 15);
+    out = putColumn(out, TScheda::Bytes(record, TScheda::TelCel), 15);
     out = putLabel(out, u"  Citt\u00E0: ");
-    out = putColumn(out, scheda.Bytes(TScheda::Citta), 25);
+    out = putColumn(out, TScheda::Bytes(record, TScheda::Citta), 25);
     out = putLabel(out, u"  Millesimi: ");
-    out = putColumn(out, scheda.Bytes(TScheda::Quota), 10);
+    out = putColumn(out, TScheda::Bytes(record, TScheda::Quota), 10);
     out = putLabel(out, u"  Rata: \u20AC ");
     out = putBytes(out, rata.data(), rata.size());
     Q_ASSERT(out == reinterpret_cast<const char16_t *>(line.constData()) + line.size());

@@ -10,6 +10,8 @@
 // decoded text, so "à" and "€" take one place each; the instalment always
 // starts at character 143.
 QString SummaryLine(const TScheda &scheda);
+// The same on a record's TScheda::Size bytes (a reader's buffer).
+QString SummaryLine(const char *record);
 
 // Characters before the instalment value: the fixed part of every line.
 constexpr int SummaryLineFixedWidth = 142;
