@@ -56,9 +56,12 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
     imgLogo->setClickable(false);
     imgLogo->setGeometry(20, 16, 460, 64);
-    imgLogo->setPixmap(PadlockLogo(imgLogo->size(), QStringLiteral("Cambia password"),
-                                   {QStringLiteral("Digita la vecchia password,"),
-                                    QStringLiteral("poi due volte la nuova, e premi OK.")}));
+    // Drawn when the window is first shown, not while the program starts.
+    imgLogo->setPixmapLater([size = imgLogo->size()] {
+        return PadlockLogo(size, QStringLiteral("Cambia password"),
+                           {QStringLiteral("Digita la vecchia password,"),
+                            QStringLiteral("poi due volte la nuova, e premi OK.")});
+    });
 
     struct Row {
         QLabel *&label;
