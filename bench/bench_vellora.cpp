@@ -229,6 +229,19 @@ void BaselineReadAll(benchmark::State &state, int records)
     state.SetBytesProcessed(state.iterations() * expected);
 }
 
+// The record list window over the archive, as the editor's "Apri" opens
+// it, shown and painted once.
+TfrmApriCondomino *OpenListWindow(const QString &path)
+{
+    frmProprietari->lblFile = path;
+    auto *w = new TfrmApriCondomino(frmProprietari);
+    w->SetEditor(frmProprietari);
+    PaintCounter painted(w->lstRecords->viewport());
+    w->show();
+    WaitPainted(painted);
+    return w;
+}
+
 // From the editor's "Apri": the window created, filled from the archive
 // (read, sorted, lines into the list) and painted.
 void ListWindow(benchmark::State &state, int records)
@@ -382,14 +395,7 @@ void ExportCore(benchmark::State &state, int records)
 void LoaderWindow(benchmark::State &state, int records)
 {
     const GeneratedArchive &a = Archive(records);
-    frmProprietari->lblFile = a.path;
-    auto *w = new TfrmApriCondomino(frmProprietari);
-    w->SetEditor(frmProprietari);
-    {
-        PaintCounter painted(w->lstRecords->viewport());
-        w->show();
-        WaitPainted(painted);
-    }
+    TfrmApriCondomino *w = OpenListWindow(a.path);
     int row = -1;
     for (int i = 0; i < w->lstRecords->count() && row < 0; ++i)
         if (w->lstRecords->record(i) == records)
@@ -471,7 +477,7 @@ template <typename Make> void PeakOfWindow(benchmark::State &state, int records,
             state.SkipWithError("this system does not report or reset the peak resident memory");
             return;
         }
-        auto [w, view, count] = make(a);
+        auto [w, count] = make(a);
         const long long peak = StatusKb("VmHWM:");
         Dispose(w);
         if (count != a.visible) {
@@ -489,20 +495,14 @@ template <typename Make> void PeakOfWindow(benchmark::State &state, int records,
 
 struct Shown {
     QWidget *window;
-    QWidget *view;
-    qsizetype count;
+    qsizetype count; // lines or rows the window holds
 };
 
 void MemoryList(benchmark::State &state, int records)
 {
     PeakOfWindow(state, records, "list", [](const GeneratedArchive &a) {
-        frmProprietari->lblFile = a.path;
-        auto *w = new TfrmApriCondomino(frmProprietari);
-        w->SetEditor(frmProprietari);
-        PaintCounter painted(w->lstRecords->viewport());
-        w->show();
-        WaitPainted(painted);
-        return Shown{w, w->lstRecords, qsizetype(w->lstRecords->count())};
+        TfrmApriCondomino *w = OpenListWindow(a.path);
+        return Shown{w, qsizetype(w->lstRecords->count())};
     });
 }
 
@@ -514,7 +514,7 @@ void MemoryExport(benchmark::State &state, int records)
         PaintCounter painted(w->grdRecords->viewport());
         w->show();
         WaitPainted(painted);
-        return Shown{w, w->grdRecords, qsizetype(w->model->rowCount())};
+        return Shown{w, qsizetype(w->model->rowCount())};
     });
 }
 
@@ -753,19 +753,23 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
     if (!g_memory.empty()) {
         // A record is 4,877 bytes: a window that kept the archive's bytes
         // would hold at least that much a line. The lines themselves take a
-        // few hundred bytes each.
+        // few hundred bytes each; what the window shows (its pictures, the
+        // backing store of a maximised window, fonts) is a fixed part.
         constexpr double kMaxBytesPerLine = 1024;
+        constexpr double kWindowMB = 16;
         std::printf("\nPeak resident memory of a window over the whole archive, above what the process held before:\n");
         for (const auto &[probe, bySize] : g_memory) {
             const auto &[records, f] = *bySize.rbegin();
             if (f.peakMB < 0)
                 continue;
             const double perLine = f.peakMB * 1024 * 1024 / std::max(1, f.lines);
-            const bool met = perLine <= kMaxBytesPerLine;
+            const double limitMB = kWindowMB + kMaxBytesPerLine * f.lines / (1024 * 1024);
+            const bool met = f.peakMB <= limitMB;
             allMet = allMet && met;
-            std::printf("  %-6s window, %7d records: %7.1f MB = %5.0f bytes a line (archive %.0f MB; limit %.0f bytes a line)  %s\n",
-                        probe.c_str(), records, f.peakMB, perLine, f.archiveMB, kMaxBytesPerLine,
-                        met ? "no copy of the archive" : "MORE THAN THE LINES");
+            std::printf("  %-6s window, %7d records: %7.1f MB = %5.0f bytes a line (archive %.0f MB; limit %.0f MB "
+                        "= %.0f MB + %.0f bytes a line)  %s\n",
+                        probe.c_str(), records, f.peakMB, perLine, f.archiveMB, limitMB, kWindowMB, kMaxBytesPerLine,
+                        met ? "no copy of the archive" : "MORE THAN THE WINDOW AND ITS LINES");
         }
     }
 
