@@ -80,12 +80,26 @@ struct Collector {
     int lastRowEnd = 0;
 };
 
+// Line ends as the file has them: "\r\n", "\n", or a "\r" alone (which the
+// reader also takes as the end of a row).
+int LineEnds(QStringView text)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\n'))
+            ++n;
+        else if (text[i] == QLatin1Char('\r') && (i + 1 == text.size() || text[i + 1] != QLatin1Char('\n')))
+            ++n;
+    }
+    return n;
+}
+
 void OnField(void *data, size_t size, void *user)
 {
     auto *c = static_cast<Collector *>(user);
     const QString text = data ? QString::fromUtf8(static_cast<const char *>(data), qsizetype(size)) : QString();
     if (c->current.isEmpty())
-        c->rowStart = c->currentLine - int(text.count(QLatin1Char('\n')));
+        c->rowStart = c->currentLine - LineEnds(text);
     c->current.append(text);
 }
 
@@ -128,16 +142,25 @@ bool Parse(const QByteArray &bytes, Result &result, QString &error)
     bool parsed = true;
     // Fed line by line, so that every row and every fault is named by the
     // line of the file where it lies.
+    // A line ends at "\n" ("\r\n" included) or at a "\r" alone.
+    const auto lineEnd = [&utf8](qsizetype at) {
+        for (; at < utf8.size(); ++at) {
+            if (utf8[at] == '\n')
+                return at + 1;
+            if (utf8[at] == '\r' && (at + 1 == utf8.size() || utf8[at + 1] != '\n'))
+                return at + 1;
+        }
+        return utf8.size();
+    };
     while (from < utf8.size()) {
-        qsizetype end = utf8.indexOf('\n', from);
-        end = end < 0 ? utf8.size() : end + 1;
+        const qsizetype end = lineEnd(from);
         const size_t length = size_t(end - from);
         if (csv_parse(&parser, utf8.constData() + from, length, OnField, OnRow, &collector) != length) {
             parsed = false;
             break;
         }
         from = end;
-        if (from < utf8.size() || utf8.endsWith('\n'))
+        if (from < utf8.size() || utf8.endsWith('\n') || utf8.endsWith('\r'))
             ++collector.currentLine;
     }
     if (parsed && csv_fini(&parser, OnField, OnRow, &collector) != 0)

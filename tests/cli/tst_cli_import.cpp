@@ -123,6 +123,11 @@ void TestCliImport::refusedFileLeavesArchiveUntouched_data()
     QTest::newRow("line after a multi-line field")
         << QByteArray("Condomino;Note\nA;\"uno\ndue\"\nB;C;D\n") << "Riga 4: 3 campi";
     QTest::newRow("no owner") << QByteArray("Condomino;Note\nA;B\n  ;nota\n") << "Riga 3: manca";
+    // Bare "\r" line ends (old Mac files) count as lines, alone or mixed.
+    QTest::newRow("bare CR line ends") << QByteArray("Condomino;Note\rA;B\rC;D;E\r") << "Riga 3: 3 campi";
+    QTest::newRow("mixed line ends") << QByteArray("Condomino;Note\r\nA;B\rC\n") << "Riga 3: 1 campi";
+    QTest::newRow("bare CR inside quotes")
+        << QByteArray("Condomino;Note\rA;\"uno\rdue\"\rB;C;D\r") << "Riga 4: 3 campi";
     QTest::newRow("no data rows") << QByteArray("Condomino;Note\n;\n") << "non contiene righe";
     QTest::newRow("empty file") << QByteArray() << "vuoto";
 }
