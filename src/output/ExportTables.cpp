@@ -219,10 +219,7 @@ void Rows::appendRecord(const char *record)
     const qsizetype rowStart = m_text.size();
     // Room for the longest row this table can make, then the cells are
     // copied in through a cursor: one size check a row, not one a cell.
-    qsizetype longest = 0;
-    for (qsizetype i = 1; i < m_table->columns.size(); ++i)
-        for (TScheda::Field f : m_table->columns[i].fields)
-            longest += TScheda::Info(f).capacity + 1;
+    const qsizetype longest = m_longestRow;
     if (m_text.capacity() - rowStart < longest)
         m_text.reserve(std::max(2 * m_text.capacity(), rowStart + longest));
     m_text.resize(rowStart + longest);
@@ -316,6 +313,10 @@ bool Rows::read(const QString &archivePath)
         m_order.reserve(count);
         m_cellEnd.reserve(count * (m_table->columns.size() - 1));
         m_text.reserve(count * 160);
+        m_longestRow = 0;
+        for (qsizetype i = 1; i < m_table->columns.size(); ++i)
+            for (TScheda::Field f : m_table->columns[i].fields)
+                m_longestRow += TScheda::Info(f).capacity + 1;
         int numero = 0;
         while (const char *record = archivio.LeggiBytes(numero)) {
             if (!TScheda::IsHidden(record))

@@ -96,6 +96,7 @@ private:
     QList<quint16> m_cellEnd;    // by stored row and column 1..: end of the cell, from the row's start
     QList<int> m_order;          // list order: row -> stored row (file order)
     QHash<quint64, QString> m_edits;
+    qsizetype m_longestRow = 0;  // bytes of the longest row the table can make
 };
 
 // Sorts rows by column 1: the user's locale collation, case-insensitive; rows

@@ -36,6 +36,18 @@ QList<TScheda> Standard()
             MakeScheda({{"Condomino", "Nascosto"}, {"CodFisc", "XX"}, {"Visibile", "NO"}}),
             MakeScheda({{"Condomino", "Altro nascosto"}, {"Note", "nota"}, {"Visibile", "NO"}})};
 }
+// The window on Aurora.vlr with "Importa" pressed on a CSV file of that
+// content, chosen in the (answered) file dialog.
+void ChooseToImport(TfrmStrumenti &w, const QString &csv, const QByteArray &content)
+{
+    QFile f(csv);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    w.cmbArchivio->setCurrentIndex(w.cmbArchivio->findData(QStringLiteral("Aurora.vlr")));
+    FileDialog::QueueAnswer(csv);
+    w.btnImporta->click();
+}
 } // namespace
 
 class TestStrumenti : public QObject
@@ -149,17 +161,10 @@ void TestStrumenti::verificaDoubleClickOpensTheRecordInTheEditor()
 
 void TestStrumenti::importaShowsThenAppends()
 {
-    const QString csv = m_env->path("elenco.csv");
-    {
-        QFile f(csv);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("Cognome e nome;Codice fiscale;Cap\nNuovo Uno;RSSMRA80A01H501U;00100\nNuovo Due;XX;0010099\n");
-    }
     const QByteArray before = ReadAll(m_archive);
     TfrmStrumenti w;
-    w.cmbArchivio->setCurrentIndex(w.cmbArchivio->findData(QStringLiteral("Aurora.vlr")));
-    FileDialog::QueueAnswer(csv);
-    w.btnImporta->click();
+    ChooseToImport(w, m_env->path("elenco.csv"),
+                   "Cognome e nome;Codice fiscale;Cap\nNuovo Uno;RSSMRA80A01H501U;00100\nNuovo Due;XX;0010099\n");
     QCOMPARE(ReadAll(m_archive), before); // only shown so far
     QCOMPARE(Column(w.grdRisultati, 0), (QStringList{"2", "3"}));
     QCOMPARE(Column(w.grdRisultati, 1), (QStringList{"Nuovo Uno", "Nuovo Due"}));
@@ -182,17 +187,9 @@ void TestStrumenti::importaShowsThenAppends()
 
 void TestStrumenti::importaRefusesABadFile()
 {
-    const QString csv = m_env->path("guasto.csv");
-    {
-        QFile f(csv);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("Condomino;Note\nUno;a\nDue;b;c\n");
-    }
     const QByteArray before = ReadAll(m_archive);
     TfrmStrumenti w;
-    w.cmbArchivio->setCurrentIndex(w.cmbArchivio->findData(QStringLiteral("Aurora.vlr")));
-    FileDialog::QueueAnswer(csv);
-    w.btnImporta->click();
+    ChooseToImport(w, m_env->path("guasto.csv"), "Condomino;Note\nUno;a\nDue;b;c\n");
     const auto shown = MessageBox::TakeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, MessageBox::Warning);
