@@ -38,6 +38,7 @@ private slots:
     void fullDiskKeepsOldFile_data();
     void fullDiskKeepsOldFile();
     void writerStreamsAndCancels();
+    void diskFullPartWayThroughALargeStream();
     void refusesWhatIsNotARegularFile_data();
     void refusesWhatIsNotARegularFile();
     void sameFile_data();
@@ -89,6 +90,30 @@ void TestSafeFile::fullDiskKeepsOldFile()
     // A new file on the full disk is not created either.
     QVERIFY(!SafeFile::Write(env.path(QStringLiteral("nuovo.xls")), "abc", &error));
     QVERIFY(!QFile::exists(env.path(QStringLiteral("nuovo.xls"))));
+}
+
+// A stream of several megabytes (each full megabyte handed to the disk
+// ahead of the sync) meets a disk that fills part-way: the failing write is
+// reported, the commit refuses, the old file stays and nothing is left over.
+void TestSafeFile::diskFullPartWayThroughALargeStream()
+{
+    TestEnvironment env;
+    FullDisk disk(env.folder(), 3 * 1024);
+    QVERIFY2(disk.mounted(), qPrintable(disk.error()));
+    const QString path = env.path(QStringLiteral("Vellora.xls"));
+    Put(path, "esportazione precedente");
+
+    SafeFile::Writer w(path);
+    QVERIFY(w.open());
+    const QByteArray piece(256 * 1024, 'r');
+    int written = 0;
+    while (written < 24 && w.write(piece))
+        ++written;
+    QVERIFY2(written >= 4 && written < 24, qPrintable(QString::number(written))); // past a megabyte, then full
+    QVERIFY2(w.errorString().contains(QString::fromLocal8Bit(strerror(ENOSPC))), qPrintable(w.errorString()));
+    QVERIFY(!w.commit());
+    QCOMPARE(ReadAll(path), QByteArray("esportazione precedente"));
+    QCOMPARE(Entries(env.folder()), QStringList{"Vellora.xls"});
 }
 
 void TestSafeFile::writerStreamsAndCancels()
