@@ -785,10 +785,11 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
         allMet = allMet && met;
         std::printf("\nStart-up to the first window shown (median of %zu launches each, from the spawn):\n",
                     g_launches["vellora"]["shown"].size());
-        std::printf("  empty Qt window         %8.1f ms   (application object ready at %.1f ms)\n", empty * 1e3,
-                    launches("empty_window", "application") * 1e3);
+        std::printf("  empty Qt window         %8.1f ms   (main entered at %.1f ms, application object ready at %.1f ms)\n",
+                    empty * 1e3, launches("empty_window", "main") * 1e3, launches("empty_window", "application") * 1e3);
         std::printf("  Vellora, login window   %8.1f ms = %.2fx (target <= 1.5x)  %s\n", vellora * 1e3,
                     vellora / empty, met ? "met" : "MISSED");
+        std::printf("    main entered (libraries) %8.1f ms\n", launches("vellora", "main") * 1e3);
         std::printf("    application object ready %8.1f ms\n", launches("vellora", "application") * 1e3);
         std::printf("    bundled fonts loaded     %8.1f ms\n", launches("vellora", "fonts") * 1e3);
         std::printf("    19 windows created       %8.1f ms\n", launches("vellora", "windows-created") * 1e3);

@@ -7,6 +7,7 @@
 
 int main(int argc, char *argv[])
 {
+    ReportMark("main");
     QApplication app(argc, argv);
     FirstShowWatch::Install();
     ReportMark("application");

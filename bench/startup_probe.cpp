@@ -10,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    ReportMark("main");
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     VelloraApplication app(argc, argv);
     FirstShowWatch::Install();
