@@ -5,6 +5,7 @@
 #include "storage/TArchivio.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -69,30 +70,71 @@ void SortLines(QList<ListLine> &lines)
     // character both lines have, or where the shorter line ends and the
     // other goes on with a character above the zero padding (the shorter is
     // a prefix, so first). Lines with equal keys are compared whole.
-    // Most comparisons end at the keys, without touching the lines; the
-    // others go on after the characters the keys hold.
+    //
+    // The keys are put in order by a stable radix sort, a byte at a time
+    // from the lowest: no comparisons, so none of the mispredicted branches
+    // that made a merge sort the costliest part of filling a large list.
+    // Bytes that every key has alike (the high bytes of plain letters) are
+    // passed over. Runs of equal keys then go through a stable sort of the
+    // whole lines, after the characters the keys hold.
     struct Keyed {
         SortKey key;
         qsizetype index;
     };
+    const std::size_t n = std::size_t(lines.size());
     std::vector<Keyed> keyed;
-    keyed.reserve(std::size_t(lines.size()));
+    keyed.reserve(n);
     for (qsizetype i = 0; i < lines.size(); ++i)
         keyed.push_back({KeyOf(lines.at(i).text), i});
-    std::stable_sort(keyed.begin(), keyed.end(), [&lines](const Keyed &a, const Keyed &b) {
-        if (a.key.high != b.key.high)
-            return a.key.high < b.key.high;
-        if (a.key.low != b.key.low)
-            return a.key.low < b.key.low;
-        const QString &ta = lines.at(a.index).text;
-        const QString &tb = lines.at(b.index).text;
-        return CompareFrom(ta, tb, qMin(qMin(ta.size(), tb.size()), qsizetype(KeyLength))) < 0;
-    });
+
+    constexpr int KeyBytes = 16;
+    auto byteOf = [](const SortKey &key, int digit) -> unsigned {
+        return digit < 8 ? unsigned(key.low >> (8 * digit)) & 0xFF : unsigned(key.high >> (8 * (digit - 8))) & 0xFF;
+    };
+    std::vector<std::array<std::size_t, 256>> counts(KeyBytes);
+    for (auto &c : counts)
+        c.fill(0);
+    for (const Keyed &k : keyed)
+        for (int digit = 0; digit < KeyBytes; ++digit)
+            ++counts[std::size_t(digit)][byteOf(k.key, digit)];
+    std::vector<Keyed> spare(n);
+    Keyed *from = keyed.data();
+    Keyed *to = spare.data();
+    for (int digit = 0; digit < KeyBytes && n > 1; ++digit) {
+        std::array<std::size_t, 256> &count = counts[std::size_t(digit)];
+        if (count[byteOf(from[0].key, digit)] == n)
+            continue; // every key has this byte alike
+        std::size_t place = 0;
+        for (std::size_t &c : count) {
+            const std::size_t here = c;
+            c = place;
+            place += here;
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            to[count[byteOf(from[i].key, digit)]++] = from[i];
+        std::swap(from, to);
+    }
+
+    auto sameKey = [](const Keyed &a, const Keyed &b) { return a.key.high == b.key.high && a.key.low == b.key.low; };
+    for (std::size_t first = 0; first < n;) {
+        std::size_t end = first + 1;
+        while (end < n && sameKey(from[end], from[first]))
+            ++end;
+        if (end - first > 1)
+            std::stable_sort(from + first, from + end, [&lines](const Keyed &a, const Keyed &b) {
+                const QString &ta = lines.at(a.index).text;
+                const QString &tb = lines.at(b.index).text;
+                return CompareFrom(ta, tb, qMin(qMin(ta.size(), tb.size()), qsizetype(KeyLength))) < 0;
+            });
+        first = end;
+    }
+    if (from != keyed.data())
+        keyed.swap(spare);
+
     // The lines move into their places along the cycles of the order, in
     // the list they are in: no second list of them.
-    const qsizetype n = lines.size();
     ListLine *line = lines.data();
-    for (qsizetype start = 0; start < n; ++start) {
+    for (qsizetype start = 0; start < lines.size(); ++start) {
         if (keyed[std::size_t(start)].index == start)
             continue;
         ListLine held = std::move(line[start]);

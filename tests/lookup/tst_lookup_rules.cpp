@@ -193,15 +193,17 @@ void TestLookupRules::listOrder()
 
 // SortLines decides most comparisons on the first characters alone; lines
 // that share them, short ones, prefixes of one another, a..z in either case,
-// accents, U+0000 and exact repeats must still come out as a stable sort by
-// CompareListOrder puts them.
+// accents, characters beyond U+00FF, U+0000 and exact repeats must still
+// come out as a stable sort by CompareListOrder puts them.
 void TestLookupRules::sortLinesMatchesListOrder()
 {
     const QStringList stems{U("ROSSI MARIO"), U("rossi mario"), U("Rossi Maria"), U("ROSSI"), U("ROSSI MARIO B"),
                             U("Immobiliare Alfa"), U("Immobiliare alfa"), U("Èrcole"), U("èrcole"), U("Z"),
                             QString(), U("AB"), QStringLiteral("AB") + QChar(0) + QStringLiteral("C"),
                             QStringLiteral("AB") + QChar(0), U("a[b"), U("A[B"), U("ABCDEFGH"), U("abcdefghi"),
-                            U("ABCDEFGH "), U("ABCDEFG"), QString(30, QLatin1Char(' ')) + U("  C.F.")};
+                            U("ABCDEFGH "), U("ABCDEFG"), QString(30, QLatin1Char(' ')) + U("  C.F."),
+                            // Characters beyond U+00FF, whose high bytes order them too.
+                            U("€ 50"), U("ŒUVRE"), U("œuvre"), U("AB€CD"), U("AB’CD"), U("ABŒ"), U("ABŠ")};
     QRandomGenerator random(20240611);
     QList<ListLine> lines;
     for (int i = 0; i < 2000; ++i) {
