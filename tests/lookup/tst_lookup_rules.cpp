@@ -6,6 +6,7 @@
 #include "lookup/RecordLoader.h"
 #include "lookup/SearchFilter.h"
 #include "lookup/SummaryLine.h"
+#include "storage/Cp1252.h"
 #include "storage/TArchivio.h"
 #include "storage/TextRules.h"
 
@@ -65,6 +66,7 @@ private slots:
     void summaryLine_data();
     void summaryLine();
     void summaryLineColumnsOfRawBytes();
+    void summaryLineEveryLengthAndPlaceOfAnEuroSign();
     void listOrder_data();
     void listOrder();
     void sortLinesMatchesListOrder();
@@ -135,6 +137,30 @@ void TestLookupRules::summaryLine()
     // The instalment always begins at character 143.
     QCOMPARE(line.indexOf(U("  Rata: € ")), 132);
     QCOMPARE(line.mid(142), MakeScheda(fields).Get(TScheda::Rata));
+}
+
+// The owner's column is copied eight bytes at a time: values of every
+// length up to past the column's width, plain or with one euro sign (a byte
+// that only the code page, not Latin-1, reads right) at each place, must
+// come out as the code page decodes them, padded or cut.
+void TestLookupRules::summaryLineEveryLengthAndPlaceOfAnEuroSign()
+{
+    for (int length = 0; length <= 34; ++length) {
+        for (int euro = -1; euro < length; ++euro) {
+            QByteArray value(length, 'a');
+            for (int i = 0; i < length; ++i)
+                value[i] = char('A' + i % 26);
+            if (euro >= 0)
+                value[euro] = '\x80';
+            TScheda s;
+            SetRaw(s, TScheda::Condomino, value);
+            const QString line = SummaryLine(s);
+            const QString owner = Cp1252::Decode(value.constData(), int(qMin(length, 30)));
+            QVERIFY2(line.left(30) == owner + Blanks(30 - int(owner.size())),
+                     qPrintable(QStringLiteral("length %1, euro sign at %2").arg(length).arg(euro)));
+            QCOMPARE(line.mid(30, 7), QStringLiteral("  C.F. "));
+        }
+    }
 }
 
 void TestLookupRules::summaryLineColumnsOfRawBytes()
