@@ -1,8 +1,8 @@
 #include "lookup/ListLine.h"
 
-#include "base/ArchiveScan.h"
 #include "lookup/SummaryLine.h"
-#include "storage/TArchivio.h"
+#include "storage/SplitScan.h"
+#include "storage/TScheda.h"
 
 #include <algorithm>
 #include <array>
@@ -155,23 +155,17 @@ void SortLines(QList<ListLine> &lines)
 bool ReadListLines(const QString &path, QList<ListLine> &lines, QString *error)
 {
     lines.clear();
-    bool complete = true;
-    try {
-        TArchivio archivio;
-        archivio.Apri(path, TArchivio::Modo::Lettura);
-        lines.reserve(archivio.Conteggio());
-        int numero = 0;
-        while (const char *record = archivio.LeggiBytes(numero)) {
-            if (!TScheda::IsHidden(record))
-                lines.append({SummaryLine(record), numero});
-            ArchiveScan::AfterRecord(numero);
-        }
-        archivio.Chiudi();
-    } catch (const ArchiveError &e) {
-        complete = false;
-        if (error)
-            *error = e.message();
-    }
+    // Each part of the scan makes its own lines; the second part's follow
+    // the first's.
+    QList<ListLine> second;
+    const SplitScan::Outcome outcome = SplitScan::Scan(path, [&](int part, const char *record, int numero) {
+        if (!TScheda::IsHidden(record))
+            (part == 0 ? lines : second).append({SummaryLine(record), numero});
+    });
+    if (outcome.keepSecond)
+        lines.append(std::move(second));
+    if (!outcome.complete && error)
+        *error = outcome.error;
     SortLines(lines);
-    return complete;
+    return outcome.complete;
 }

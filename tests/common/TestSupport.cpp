@@ -97,28 +97,35 @@ CliRun RunCli(const QStringList &args, const QByteArray &input)
 #include <QFileInfo>
 #include <fcntl.h>
 
-FailingScan::FailingScan(const QString &path, int after)
+FailingScan::FailingScan(const QString &path, int after, Reader reader)
 {
     if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir())
         return;
     m_active = true;
     const QString target = QFileInfo(path).absoluteFilePath();
-    ArchiveScan::SetObserver([this, target, after](int numero) {
+    // Called by the thread that read the record: with a scan in two parts,
+    // by the part that reads record 'after'.
+    ArchiveScan::SetObserver([this, target, after, reader](int numero) {
         if (m_fired || numero != after)
             return;
         const QString canonical = QFileInfo(target).canonicalFilePath();
         const QDir fds(QStringLiteral("/proc/self/fd"));
+        int chosen = -1;
         for (const QString &entry : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
             if (QFileInfo(fds.filePath(entry)).symLinkTarget() != canonical)
                 continue;
-            const int folder = ::open(qPrintable(QFileInfo(target).absolutePath()), O_RDONLY | O_DIRECTORY);
-            if (folder < 0)
-                return;
-            if (::dup2(folder, entry.toInt()) >= 0)
-                m_fired = true;
-            ::close(folder);
-            return;
+            const int fd = entry.toInt();
+            if (chosen < 0 || (reader == Reader::First ? fd < chosen : fd > chosen))
+                chosen = fd;
         }
+        if (chosen < 0)
+            return;
+        const int folder = ::open(qPrintable(QFileInfo(target).absolutePath()), O_RDONLY | O_DIRECTORY);
+        if (folder < 0)
+            return;
+        if (::dup2(folder, chosen) >= 0)
+            m_fired = true;
+        ::close(folder);
     });
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <atomic>
+
 // A fresh program folder for one test, with every dialog seam in testing
 // mode: message boxes recorded and answered from a queue, the file chooser
 // and print dialog answered from queues, the desktop opener recorded.
@@ -60,14 +62,19 @@ CliRun RunCli(const QStringList &args, const QByteArray &input = {});
 class FailingScan
 {
 public:
-    FailingScan(const QString &path, int after);
+    // Which reader fails when the archive is open more than once (a scan in
+    // two parts opens it twice, the first reader first): the one holding the
+    // lowest or the highest descriptor.
+    enum class Reader { First, Last };
+
+    FailingScan(const QString &path, int after, Reader reader = Reader::First);
     ~FailingScan();
     bool active() const { return m_active; }
     bool fired() const { return m_fired; }
 
 private:
     bool m_active = false;
-    bool m_fired = false;
+    std::atomic<bool> m_fired = false;
 };
 
 // The cells of an .xls export file, row by row: the text of every <td>,

@@ -7,6 +7,7 @@
 #include "lookup/SearchFilter.h"
 #include "lookup/SummaryLine.h"
 #include "storage/Cp1252.h"
+#include "storage/SplitScan.h"
 #include "storage/TArchivio.h"
 #include "storage/TextRules.h"
 
@@ -71,6 +72,7 @@ private slots:
     void listOrder();
     void sortLinesMatchesListOrder();
     void listLinesSortedVisibleAndNumbered();
+    void listLinesOfALargeArchiveAsOneReaderFindsThem();
     void listLinesKeepWhatWasReadOnFailure();
     void listLinesKeepWhatWasReadBeforeAFailureMidway();
     void findInList_data();
@@ -248,6 +250,47 @@ void TestLookupRules::sortLinesMatchesListOrder()
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QCOMPARE(lines[i].text, expected[i].text);
         QCOMPARE(lines[i].record, expected[i].record);
+    }
+}
+
+// A large archive is read in two parts at once: the lines must be those one
+// reader going through the file makes, none lost or doubled where the parts
+// meet, hidden records left out in both parts.
+void TestLookupRules::listLinesOfALargeArchiveAsOneReaderFindsThem()
+{
+    TestEnvironment env;
+    const QString path = env.path("Condominio.vlr");
+    const int count = int(SplitScan::MinRecordsToSplit) + 3;
+    QList<TScheda> schede;
+    for (int n = 1; n <= count; ++n) {
+        // Names that sort against the file order, many alike, every
+        // seventh record hidden.
+        schede.append(MakeScheda({{"Condomino", QStringLiteral("Nome %1").arg((count - n) % 500)},
+                                  {"Citta", QStringLiteral("Citt\u00E0 %1").arg(n)},
+                                  {"Visibile", n % 7 == 0 ? QStringLiteral("NO") : QStringLiteral("OK")}}));
+    }
+    WriteArchive(path, schede);
+
+    QList<ListLine> expected;
+    TArchivio archivio;
+    archivio.Apri(path, TArchivio::Modo::Lettura);
+    TScheda s;
+    int numero = 0;
+    while (archivio.Leggi(s, numero))
+        if (s.Get(TScheda::Visibile) != QStringLiteral("NO"))
+            expected.append({SummaryLine(s), numero});
+    archivio.Chiudi();
+    SortLines(expected);
+
+    QList<ListLine> lines;
+    QString error;
+    QVERIFY(ReadListLines(path, lines, &error));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(lines.size(), expected.size());
+    QCOMPARE(lines.size(), count - count / 7);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines[i].record, expected[i].record);
+        QCOMPARE(lines[i].text, expected[i].text);
     }
 }
 
