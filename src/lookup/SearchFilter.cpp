@@ -2,6 +2,7 @@
 
 #include "lookup/SummaryLine.h"
 #include "storage/Cp1252.h"
+#include "storage/SplitScan.h"
 #include "storage/TArchivio.h"
 #include "storage/TextRules.h"
 
@@ -104,15 +105,18 @@ bool IsResult(const TScheda &scheda, const Texts &filters, int threshold)
 
 QList<ListLine> Search(const QString &path, const Texts &filters, int threshold)
 {
-    QList<ListLine> lines;
-    TArchivio archivio;
-    archivio.Apri(path, TArchivio::Modo::Lettura);
     const Needles needles = Prepare(filters);
-    int numero = 0;
-    while (const char *record = archivio.LeggiBytes(numero))
+    // Each part of the scan keeps its own results; the second part's follow
+    // the first's.
+    QList<ListLine> parts[2];
+    const SplitScan::Outcome outcome = SplitScan::Scan(path, [&](int part, const char *record, int numero) {
         if (IsResultOf(record, needles, threshold))
-            lines.append({SummaryLine(record), numero});
-    archivio.Chiudi();
+            parts[part].append({SummaryLine(record), numero});
+    });
+    if (!outcome.complete)
+        throw ArchiveError(outcome.error);
+    QList<ListLine> &lines = parts[0];
+    lines.append(std::move(parts[1]));
     SortLines(lines);
     return lines;
 }

@@ -84,6 +84,7 @@ private slots:
     void searchArchive_data();
     void searchArchive();
     void searchUnreadableArchiveFails();
+    void searchLargeArchiveInTwoParts();
     void loaderIdenticalLinesOpenTheirOwnRecord();
     void loaderFallsBackWhenTheFileChanged_data();
     void loaderFallsBackWhenTheFileChanged();
@@ -542,6 +543,38 @@ void TestLookupRules::searchUnreadableArchiveFails()
     }
     MakeWritable(path);
     QCOMPARE(found.size(), 1);
+}
+
+// A large archive is searched in two parts at once: the results of both
+// parts, in list order, as one reader finds them; a read error in the second
+// part fails the search as an error anywhere does, never a shorter result.
+void TestLookupRules::searchLargeArchiveInTwoParts()
+{
+    TestEnvironment env;
+    const QString path = env.path("Condominio.vlr");
+    const int count = int(SplitScan::MinRecordsToSplit) + 5;
+    QList<TScheda> schede;
+    for (int n = 1; n <= count; ++n)
+        schede.append(MakeScheda({{"Condomino", QStringLiteral("Nome %1").arg((count - n) % 300)},
+                                  {"Citta", n % 3 == 0 ? QStringLiteral("MILANO") : QStringLiteral("Roma")},
+                                  {"Visibile", n % 11 == 0 ? QStringLiteral("NO") : QStringLiteral("OK")}}));
+    WriteArchive(path, schede);
+    const SearchFilter::Texts f = Filters({{2, "milano"}});
+
+    QList<ListLine> expected;
+    for (int n = 1; n <= count; ++n)
+        if (SearchFilter::IsResult(schede[n - 1], f, 1))
+            expected.append({SummaryLine(schede[n - 1]), n});
+    SortLines(expected);
+    const QList<ListLine> lines = SearchFilter::Search(path, f, SearchFilter::Threshold(f));
+    QCOMPARE(lines.size(), count / 3 - count / 33);
+    QCOMPARE(Numbers(lines), Numbers(expected));
+    QCOMPARE(Texts(lines), Texts(expected));
+
+    FailingScan failing(path, count / 2 + 1, FailingScan::Reader::Last);
+    QVERIFY(failing.active());
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, SearchFilter::Search(path, f, SearchFilter::Threshold(f)));
+    QVERIFY(failing.fired());
 }
 
 // ---------------------------------------------------------------------------
