@@ -3,6 +3,7 @@
 #include "base/HelpTopics.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Modal.h"
+#include "widgets/Artwork.h"
 #include "widgets/PictureButton.h"
 #include "app/ui/TfrmAvvio.h"
 #include "app/ui/TfrmGuida.h"
@@ -115,6 +116,9 @@ private slots:
     void closingHandsOverToTheStartWindow();
     void hintFollowsTheMouse_data();
     void hintFollowsTheMouse();
+    void picturesAreTheEditorsOwn_data();
+    void picturesAreTheEditorsOwn();
+    void boxesAreColouredBeforeAnyShowing();
 
 private:
     void showActive();
@@ -888,6 +892,92 @@ void TestTfrmProprietari::hintFollowsTheMouse()
     QApplication::sendEvent(receiver, &move);
 
     QCOMPARE(ed->panInfo->text(), hint);
+}
+
+void TestTfrmProprietari::picturesAreTheEditorsOwn_data()
+{
+    // Each picture of the editor, where it sits and what it must show.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<int>("symbol");
+    QTest::addColumn<QColor>("color");
+    const QColor blue(0x2F, 0x5F, 0x8F);
+    using S = Artwork::Symbol;
+    QTest::newRow("owners") << "icoSezione01" << QRect(36, 106, 42, 42) << int(S::Owners) << blue;
+    QTest::newRow("documents") << "icoSezione02" << QRect(686, 106, 42, 42) << int(S::Document) << blue;
+    QTest::newRow("property") << "icoSezione03" << QRect(36, 268, 44, 42) << int(S::Building) << blue;
+    QTest::newRow("contacts") << "icoSezione04" << QRect(688, 268, 42, 42) << int(S::Envelope) << blue;
+    QTest::newRow("cadastre") << "icoSezione05" << QRect(38, 430, 44, 42) << int(S::Registry) << blue;
+    QTest::newRow("notes") << "icoSezione06" << QRect(942, 424, 24, 24) << int(S::Info) << blue;
+    QTest::newRow("tax code") << "btnCodFisc" << QRect(636, 172, 24, 24) << int(S::Check) << blue;
+    QTest::newRow("vat number") << "btnPartitaIva" << QRect(242, 220, 24, 24) << int(S::Check) << blue;
+    QTest::newRow("iban") << "btnIban" << QRect(322, 544, 24, 24) << int(S::Check) << blue;
+    QTest::newRow("mail") << "btnEmail" << QRect(936, 382, 24, 24) << int(S::Mail) << blue;
+    QTest::newRow("delete") << "cmdElimina" << QRect(933, 596, 29, 30) << int(S::Bin) << QColor(0xB0, 0x20, 0x20);
+}
+
+void TestTfrmProprietari::picturesAreTheEditorsOwn()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(int, symbol);
+    QFETCH(QColor, color);
+    const QImage expected = Artwork::Icon(geometry.size(), Artwork::Symbol(symbol), color).toImage();
+
+    // The pictures are drawn once the editor is shown; a button's picture,
+    // asked for before, is drawn then.
+    auto *label = ed->findChild<QLabel *>(name);
+    auto *button = ed->findChild<PictureButton *>(name);
+    QVERIFY(label || button);
+    QWidget *widget = label ? static_cast<QWidget *>(label) : button;
+    QCOMPARE(widget->geometry(), geometry);
+    if (label)
+        QVERIFY(label->pixmap().isNull());
+    else
+        QCOMPARE(button->pixmap().toImage(), expected);
+
+    showActive();
+    const QPixmap shown = label ? label->pixmap() : button->pixmap();
+    QCOMPARE(shown.toImage(), expected);
+    QCOMPARE(widget->geometry(), geometry);
+    // What the screen shows is that picture: every opaque pixel of it.
+    const QImage onScreen = widget->grab().toImage();
+    QCOMPARE(onScreen.size(), geometry.size());
+    int opaque = 0, wrong = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (expected.pixelColor(x, y).alpha() == 255) {
+                ++opaque;
+                wrong += onScreen.pixelColor(x, y) != expected.pixelColor(x, y);
+            }
+    QVERIFY(opaque > 0);
+    QCOMPARE(wrong, 0);
+}
+
+void TestTfrmProprietari::boxesAreColouredBeforeAnyShowing()
+{
+    // A box looked at before the editor was ever shown already has its fill
+    // and border, and showing the editor changes neither.
+    const auto fill = [](QLineEdit *box) {
+        const QImage img = box->grab().toImage();
+        return img.pixelColor(img.width() - 4, img.height() / 2);
+    };
+    const auto border = [](QLineEdit *box) {
+        const QImage img = box->grab().toImage();
+        return img.pixelColor(img.width() / 2, 0);
+    };
+    QVERIFY(!ed->isVisible());
+    for (const int field : {int(TScheda::Condomino), int(TScheda::Cap), int(TScheda::Energetica)}) {
+        QCOMPARE(fill(ed->Box(field)), TfrmProprietari::IdleFill);
+        QCOMPARE(border(ed->Box(field)), TfrmProprietari::BoxBorder);
+    }
+
+    showActive();
+    QTRY_COMPARE(QApplication::focusWidget(), ed->Box(TScheda::Condomino));
+    for (int i = 0; i < TScheda::EditableCount; ++i) {
+        QCOMPARE(fill(ed->Box(i)), i == TScheda::Condomino ? TfrmProprietari::FocusedFill : TfrmProprietari::IdleFill);
+        QCOMPARE(border(ed->Box(i)), TfrmProprietari::BoxBorder);
+    }
 }
 
 QTEST_MAIN(TestTfrmProprietari)

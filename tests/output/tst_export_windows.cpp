@@ -92,6 +92,7 @@ private slots:
     void failedReadIsToldAndNotExported();
     void statusLine_data();
     void statusLine();
+    void ownersWindowIsGreyOnlyBehindItsParts();
 
 private:
     QString archive(const QString &name = QStringLiteral("Condominio.vlr"));
@@ -321,6 +322,20 @@ void TestExportWindows::statusLine()
     }
     w->cmdEsci->click();
     QVERIFY(!w->isVisible());
+}
+
+void TestExportWindows::ownersWindowIsGreyOnlyBehindItsParts()
+{
+    // The owners' window is light grey where nothing covers it; the grid
+    // (its empty part, under the rows) stays white.
+    std::unique_ptr<ExportWindow> w(Open(QStringLiteral("proprietari"), archive()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QImage window = w->grab().toImage();
+    QCOMPARE(window.pixelColor(2, 2), QColor(0xEE, 0xED, 0xED));
+    QCOMPARE(window.pixelColor(window.width() - 3, window.height() - 3), QColor(0xEE, 0xED, 0xED));
+    const QImage grid = w->grdRecords->viewport()->grab().toImage();
+    QCOMPARE(grid.pixelColor(grid.width() / 2, grid.height() - 5), QColor(Qt::white));
+    QCOMPARE(MessageBox::TakeShown().size(), 0);
 }
 
 QTEST_MAIN(TestExportWindows)

@@ -90,7 +90,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *parent)
         s.cancella = new PictureButton(panel);
         s.cancella->setObjectName(QStringLiteral("imgCancella") + n);
         s.cancella->setGeometry(624, 24, 32, 32);
-        s.cancella->setPixmap(Artwork::Icon({32, 32}, Artwork::Symbol::Eraser));
+        s.cancella->setPixmapLater([] { return Artwork::Icon({32, 32}, Artwork::Symbol::Eraser); });
 
         auto *lblDesc = new QLabel(QStringLiteral("Descrizione %1 file allegato:").arg(QString::fromUtf8(ordinal[i])), panel);
         lblDesc->setObjectName(QStringLiteral("lblCampo0%1").arg(2 * i + 2));

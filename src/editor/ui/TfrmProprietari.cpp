@@ -5,6 +5,7 @@
 #include "base/TMisc.h"
 #include "widgets/Artwork.h"
 #include "widgets/GradientWidget.h"
+#include "widgets/LaterPicture.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Modal.h"
 #include "widgets/PictureButton.h"
@@ -122,12 +123,13 @@ PictureButton *TfrmProprietari::command(const char *name, const QString &caption
     return b;
 }
 
-PictureButton *TfrmProprietari::sideButton(const char *name, QPoint at, const QPixmap &picture, const char *hint)
+PictureButton *TfrmProprietari::sideButton(const char *name, QRect geometry, std::function<QPixmap()> draw,
+                                           const char *hint)
 {
     auto *b = new PictureButton(panContainer);
     b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(QRect(at, picture.size()));
-    b->setPixmap(picture);
+    b->setGeometry(geometry);
+    b->setPixmapLater(std::move(draw));
     b->installEventFilter(this);
     m_hints.insert(b, S(hint));
     return b;
@@ -191,7 +193,7 @@ void TfrmProprietari::BuildLayout()
         auto *ico = new QLabel(panContainer);
         ico->setObjectName(QStringLiteral("icoSezione0%1").arg(i + 1));
         ico->setGeometry(kSectionIcons[i].rect);
-        ico->setPixmap(Artwork::Icon(kSectionIcons[i].rect.size(), kSectionIcons[i].symbol));
+        SetPictureWhenShown(ico, [icon = kSectionIcons[i]] { return Artwork::Icon(icon.rect.size(), icon.symbol); });
         ico->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -222,26 +224,28 @@ void TfrmProprietari::BuildLayout()
         box->setProperty("campo", i);
         // Moving over a box keeps the hint (only the background empties it).
         box->setMouseTracking(true);
+        // The filter also gives the box its colours (a style sheet, dear to
+        // set up 45 times at start-up) when the box is first shown or
+        // painted: the editor is made at start-up and shown much later.
         box->installEventFilter(this);
-        PaintBox(box, false);
         if (c.rule == CampiEditor::TypingRule::Trim || c.rule == CampiEditor::TypingRule::TrimUpper)
             GuardedConnect(box, &QLineEdit::textEdited, this, [this, i] { BoxTyping(i); });
         m_boxes[std::size_t(i)] = box;
     }
 
     // Buttons beside three boxes.
-    btnCodFisc = sideButton("btnCodFisc", {636, 172}, Artwork::Icon({24, 24}, Symbol::Check),
-                            "Controlla il codice fiscale.");
-    btnPartitaIva = sideButton("btnPartitaIva", {242, 220}, Artwork::Icon({24, 24}, Symbol::Check),
-                               "Verifica il numero di partita IVA.");
-    btnIban = sideButton("btnIban", {322, 544}, Artwork::Icon({24, 24}, Symbol::Check), "Verifica l'IBAN.");
-    btnEmail = sideButton("btnEmail", {936, 382}, Artwork::Icon({24, 24}, Symbol::Mail),
+    const auto check = [] { return Artwork::Icon({24, 24}, Symbol::Check); };
+    btnCodFisc = sideButton("btnCodFisc", {636, 172, 24, 24}, check, "Controlla il codice fiscale.");
+    btnPartitaIva = sideButton("btnPartitaIva", {242, 220, 24, 24}, check, "Verifica il numero di partita IVA.");
+    btnIban = sideButton("btnIban", {322, 544, 24, 24}, check, "Verifica l'IBAN.");
+    btnEmail = sideButton("btnEmail", {936, 382, 24, 24}, [] { return Artwork::Icon({24, 24}, Symbol::Mail); },
                           "Invia una e-mail all'indirizzo indicato.");
 
     // Delete, at the bottom right of the last section.
     GradientWidget *sfoElimina = background("sfoElimina", QRect(930, 594, 35, 34), kSectionArea, Qt::white);
     sfoElimina->setBorder(BoxBorder);
-    cmdElimina = sideButton("cmdElimina", {933, 596}, Artwork::Icon({29, 30}, Symbol::Bin, QColor(0xB0, 0x20, 0x20)),
+    cmdElimina = sideButton("cmdElimina", {933, 596, 29, 30},
+                            [] { return Artwork::Icon({29, 30}, Symbol::Bin, QColor(0xB0, 0x20, 0x20)); },
                             "Elimina la scheda corrente.");
 
     // Bottom bar with the hint line.
@@ -444,6 +448,15 @@ bool TfrmProprietari::eventFilter(QObject *watched, QEvent *event)
             FormMouseMove();
         break;
     }
+    case QEvent::Show:
+    case QEvent::Paint:
+        // A box not coloured yet (see BuildLayout) is coloured before it is
+        // first shown or painted (a picture of the editor taken before it
+        // was ever shown paints it too).
+        if (auto *box = qobject_cast<QLineEdit *>(watched);
+            box && box->property("campo").isValid() && box->styleSheet().isEmpty())
+            PaintBox(box, box->hasFocus());
+        break;
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         if (auto *box = qobject_cast<QLineEdit *>(watched); box && box->property("campo").isValid())

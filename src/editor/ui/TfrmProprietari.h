@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class GradientWidget;
 class PictureButton;
@@ -95,7 +96,7 @@ private:
     void FormMouseMove();
     void BuildLayout();
     PictureButton *command(const char *name, const QString &caption, int x, int width, const char *hint);
-    PictureButton *sideButton(const char *name, QPoint at, const QPixmap &picture, const char *hint);
+    PictureButton *sideButton(const char *name, QRect geometry, std::function<QPixmap()> draw, const char *hint);
     GradientWidget *background(const char *name, QRect geometry, QColor top, QColor bottom);
 
     void PaintBox(QLineEdit *box, bool focused);

@@ -2,7 +2,11 @@
 
 #include "widgets/GradientWidget.h"
 
+#include <QPainter>
+
 TfrmExpAnagrafica *frmExpAnagrafica = nullptr;
+
+const QColor TfrmExpAnagrafica::Background(0xFFEEEDED);
 
 TfrmExpAnagrafica::TfrmExpAnagrafica(QWidget *parent)
     : ExportWindow(ExportTables::Anagrafica(), HelpTopic::EsportazioneAnagrafica,
@@ -12,12 +16,12 @@ TfrmExpAnagrafica::TfrmExpAnagrafica(QWidget *parent)
     setWindowTitle(QStringLiteral(" Esporta archivio proprietari e immobili in Microsoft Excel"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(1000, 640);
-    setStyleSheet(QStringLiteral("TfrmExpAnagrafica { background-color: #EEEDED; }"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xFFEEEDED));
-    setPalette(pal);
     LayOut({984, 624});
     shpInfo->setColors(QColor(0xFF6A5ACD), QColor(0xFF6A5ACD)); // slate blue
 }
 
+// The window's own light grey, painted under its parts. Only the window takes
+// it: the grid, its headers and scroll bars keep the program's usual colours.
+// (A style sheet gives the same picture, but restyles every part of the
+// window and is dear to set up.)
+void TfrmExpAnagrafica::paintEvent(QPaintEvent *) { QPainter(this).fillRect(rect(), Background); }

@@ -9,6 +9,10 @@ class TfrmExpAnagrafica : public ExportWindow
 public:
     explicit TfrmExpAnagrafica(QWidget *parent = nullptr);
 
+    static const QColor Background; // the window's light grey
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 };
 
 extern TfrmExpAnagrafica *frmExpAnagrafica;
