@@ -10,21 +10,25 @@
 
 namespace {
 
-// The first eight characters of a line, a..z folded to A..Z, packed with the
-// first character in the highest bits; a short line is padded with zeros.
+// Eight characters of a line from 'from' on, a..z folded to A..Z, packed
+// with the first character in the highest bits; past the line's end the key
+// is padded with zeros.
 constexpr int KeyLength = 8;
 struct SortKey {
     quint64 high = 0;
     quint64 low = 0;
 };
 
-SortKey KeyOf(const QString &text)
+bool operator==(const SortKey &a, const SortKey &b) { return a.high == b.high && a.low == b.low; }
+bool operator<(const SortKey &a, const SortKey &b) { return a.high != b.high ? a.high < b.high : a.low < b.low; }
+
+SortKey KeyOf(const QString &text, qsizetype from = 0)
 {
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
     quint64 part[2] = {0, 0};
     for (qsizetype i = 0; i < KeyLength; ++i) {
-        char16_t c = i < n ? p[i] : 0;
+        char16_t c = from + i < n ? p[from + i] : 0;
         if (c >= u'a' && c <= u'z')
             c = char16_t(c - 32);
         part[i / 4] = (part[i / 4] << 16) | c;
@@ -32,29 +36,57 @@ SortKey KeyOf(const QString &text)
     return {part[0], part[1]};
 }
 
-// TextRules::CompareListOrder for two lines whose first 'from' characters
-// are known to fold alike: equal characters are passed over as they are,
-// and only a pair that differs is folded.
-int CompareFrom(const QString &a, const QString &b, qsizetype from)
+struct Keyed {
+    SortKey key;
+    qsizetype index; // of the line in the list being sorted
+};
+
+// Puts keyed[first, end) in list order, keeping the order of equal lines.
+// Their lines fold alike in the first 'from' characters: the run is ordered
+// by the key of the next eight after those all its lines share, and runs
+// still alike go on eight characters further; lines alike to the end of the
+// shortest come shortest first, as TextRules::CompareListOrder has them.
+void SortAlike(Keyed *first, Keyed *end, const QList<ListLine> &lines, qsizetype from)
 {
-    const qsizetype n = qMin(a.size(), b.size());
-    const char16_t *pa = reinterpret_cast<const char16_t *>(a.constData());
-    const char16_t *pb = reinterpret_cast<const char16_t *>(b.constData());
-    for (qsizetype i = from; i < n; ++i) {
-        char16_t ca = pa[i];
-        char16_t cb = pb[i];
-        if (ca == cb)
-            continue;
-        if (ca >= u'a' && ca <= u'z')
-            ca = char16_t(ca - 32);
-        if (cb >= u'a' && cb <= u'z')
-            cb = char16_t(cb - 32);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
+    if (end - first < 2)
+        return;
+    // Characters that every line of the run has exactly alike (often the
+    // whole owner's column, for an owner of several units) need no key: the
+    // keys start where some line first differs from the run's first line.
+    const QString &head = lines.at(first->index).text;
+    const char16_t *h = reinterpret_cast<const char16_t *>(head.constData());
+    qsizetype shared = head.size();
+    for (Keyed *k = first + 1; k != end && shared > from; ++k) {
+        const QString &text = lines.at(k->index).text;
+        const char16_t *t = reinterpret_cast<const char16_t *>(text.constData());
+        const qsizetype limit = qMin(shared, text.size());
+        qsizetype i = from;
+        while (i < limit && h[i] == t[i])
+            ++i;
+        shared = i;
     }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
+    from = qMax(from, shared);
+    bool goesOn = false;
+    for (Keyed *k = first; k != end; ++k) {
+        const QString &text = lines.at(k->index).text;
+        k->key = KeyOf(text, from);
+        goesOn = goesOn || text.size() > from + KeyLength;
+    }
+    std::stable_sort(first, end, [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
+    for (Keyed *run = first; run != end;) {
+        Keyed *runEnd = run + 1;
+        while (runEnd != end && runEnd->key == run->key)
+            ++runEnd;
+        if (runEnd - run > 1) {
+            if (goesOn)
+                SortAlike(run, runEnd, lines, from + KeyLength);
+            else
+                std::stable_sort(run, runEnd, [&lines](const Keyed &a, const Keyed &b) {
+                    return lines.at(a.index).text.size() < lines.at(b.index).text.size();
+                });
+        }
+        run = runEnd;
+    }
 }
 
 } // namespace
@@ -69,18 +101,16 @@ void SortLines(QList<ListLine> &lines)
     // TextRules::CompareListOrder does: they differ first either at a
     // character both lines have, or where the shorter line ends and the
     // other goes on with a character above the zero padding (the shorter is
-    // a prefix, so first). Lines with equal keys are compared whole.
+    // a prefix, so first).
     //
     // The keys are put in order by a stable radix sort, a byte at a time
     // from the lowest: no comparisons, so none of the mispredicted branches
     // that made a merge sort the costliest part of filling a large list.
     // Bytes that every key has alike (the high bytes of plain letters) are
-    // passed over. Runs of equal keys then go through a stable sort of the
-    // whole lines, after the characters the keys hold.
-    struct Keyed {
-        SortKey key;
-        qsizetype index;
-    };
+    // passed over. Runs of equal keys (owners with several units, common
+    // names) are then ordered by the keys of the next eight characters, and
+    // so on (SortAlike): comparisons of two numbers instead of walks along
+    // two lines' shared beginnings.
     const std::size_t n = std::size_t(lines.size());
     std::vector<Keyed> keyed;
     keyed.reserve(n);
@@ -115,18 +145,12 @@ void SortLines(QList<ListLine> &lines)
         std::swap(from, to);
     }
 
-    auto sameKey = [](const Keyed &a, const Keyed &b) { return a.key.high == b.key.high && a.key.low == b.key.low; };
-    for (std::size_t first = 0; first < n;) {
-        std::size_t end = first + 1;
-        while (end < n && sameKey(from[end], from[first]))
-            ++end;
-        if (end - first > 1)
-            std::stable_sort(from + first, from + end, [&lines](const Keyed &a, const Keyed &b) {
-                const QString &ta = lines.at(a.index).text;
-                const QString &tb = lines.at(b.index).text;
-                return CompareFrom(ta, tb, qMin(qMin(ta.size(), tb.size()), qsizetype(KeyLength))) < 0;
-            });
-        first = end;
+    for (Keyed *run = from, *last = from + n; run != last;) {
+        Keyed *runEnd = run + 1;
+        while (runEnd != last && runEnd->key == run->key)
+            ++runEnd;
+        SortAlike(run, runEnd, lines, KeyLength);
+        run = runEnd;
     }
     if (from != keyed.data())
         keyed.swap(spare);
