@@ -22,6 +22,15 @@ int RecordListModel::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : int(m_lines.size());
 }
 
+QModelIndex RecordListModel::index(int row, int column, const QModelIndex &parent) const
+{
+    // The view asks for the index of every row each time it lays out the
+    // list: answered without the two virtual calls of the general check.
+    if (row < 0 || row >= m_lines.size() || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, 0);
+}
+
 QVariant RecordListModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_lines.size())
