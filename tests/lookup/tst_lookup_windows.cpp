@@ -465,6 +465,12 @@ void TestLookupWindows::linesPaintedAsTheStyleDoes_data()
     QTest::newRow("current line selected") << 1 << false << 0;
     QTest::newRow("current line, list focused") << 2 << true << 0;
     QTest::newRow("scrolled sideways") << 1 << true << 700;
+    // Only the characters in sight are drawn: scrolled by less than a
+    // character, by a few, and to where the lines end.
+    QTest::newRow("scrolled by a pixel") << 0 << false << 1;
+    QTest::newRow("scrolled by part of a character") << 3 << true << 5;
+    QTest::newRow("scrolled by a few characters") << 4 << false << 333;
+    QTest::newRow("scrolled to the end") << 3 << false << -1; // -1: as far as it goes
 }
 
 void TestLookupWindows::linesPaintedAsTheStyleDoes()
@@ -489,6 +495,14 @@ void TestLookupWindows::linesPaintedAsTheStyleDoes()
     for (const TScheda &s : Standard())
         lines.append({SummaryLine(s), ++n});
     lines.append({SummaryLine(MakeScheda({{"Condomino", U("Élite Àgata")}, {"Quota", U("€ 12")}, {"Rata", U("€ 50,00")}})), ++n});
+    // The code page's quotes, dashes and signs, all through the line.
+    lines.append({SummaryLine(MakeScheda({{"Condomino", U("D’Amico “Nino” — Œuvre")},
+                                          {"Citta", U("Sant‘Elia ‚ƒ„…†‡ˆ‰Š‹Ž")},
+                                          {"Rata", U("•–—˜™š›œžŸ € 1.000")}})), ++n});
+    // A control character and a soft hyphen (no room inside a line) in a
+    // field: drawn whole, as the style draws them.
+    lines.append({SummaryLine(MakeScheda({{"Condomino", U("TAB\tDENTRO")}, {"Rata", U("1\t2")}})), ++n});
+    lines.append({SummaryLine(MakeScheda({{"Condomino", U("PARA\u00ADCADUTE")}, {"Rata", U("3\u00AD4")}})), ++n});
     // Wider than the item: the style elides it.
     lines.append({SummaryLine(MakeScheda({{"Condomino", "LUNGO"}, {"Rata", QString(60, QLatin1Char('9'))}})), ++n});
 
@@ -525,8 +539,12 @@ void TestLookupWindows::linesPaintedAsTheStyleDoes()
             view->setFocus();
         else
             elsewhere.setFocus();
-        view->horizontalScrollBar()->setValue(scroll);
-        if (view->horizontalScrollBar()->value() != scroll || view->hasFocus() != focus)
+        QScrollBar *bar = view->horizontalScrollBar();
+        const int to = scroll < 0 ? bar->maximum() : scroll;
+        bar->setValue(to);
+        if (to <= 0 && scroll != 0)
+            return {};
+        if (bar->value() != to || view->hasFocus() != focus)
             return {};
         return view->viewport()->grab().toImage();
     };

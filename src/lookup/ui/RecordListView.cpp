@@ -1,11 +1,14 @@
 #include "lookup/ui/RecordListView.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 // ---------------------------------------------------------------------------
 // Model
@@ -59,6 +62,50 @@ Qt::ItemFlags RecordListModel::flags(const QModelIndex &index) const
 
 namespace {
 
+// The characters a summary line is made of: printable ASCII, Latin-1's
+// letters and signs, and the code page's others (euro sign, quotes, dashes).
+// Control characters (a tab, say) are left out: their width depends on
+// where they stand; so is the soft hyphen, which takes no room inside a line.
+constexpr char16_t kCodePageOthers[] = u"\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160"
+                                       u"\u2039\u0152\u017D\u2018\u2019\u201C\u201D\u2022\u2013\u2014"
+                                       u"\u02DC\u2122\u0161\u203A\u0153\u017E\u0178";
+constexpr const char16_t *kCodePageOthersEnd = std::end(kCodePageOthers) - 1; // before the final zero
+
+bool IsPlain(char16_t c)
+{
+    if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF && c != 0xAD))
+        return true;
+    return std::find(std::begin(kCodePageOthers), kCodePageOthersEnd, c) != kCodePageOthersEnd;
+}
+
+// The advance every plain character takes in the font, so that the k-th
+// character of a line of them starts k advances from its start; -1 when
+// they do not all take the same (a face that is not monospaced, or some of
+// them drawn from a fallback face of other widths). Measured once a font.
+qreal UniformAdvance(const QFont &font)
+{
+    static QString asked; // the font's key
+    static qreal answer = -1;
+    const QString key = font.key();
+    if (key == asked)
+        return answer;
+    QString all;
+    for (char16_t c = 0x20; c <= 0xFF; ++c)
+        if (IsPlain(c))
+            all.append(QChar(c));
+    for (const char16_t *c = kCodePageOthers; c != kCodePageOthersEnd; ++c)
+        all.append(QChar(*c));
+    const QFontMetricsF metrics(font);
+    const qreal advance = metrics.horizontalAdvance(QLatin1Char('M'));
+    bool uniform = advance > 0;
+    for (qsizetype i = 0; uniform && i < all.size(); ++i)
+        uniform = metrics.horizontalAdvance(all.at(i)) == advance;
+    uniform = uniform && metrics.horizontalAdvance(all) == advance * qreal(all.size());
+    asked = key;
+    answer = uniform ? advance : -1;
+    return answer;
+}
+
 // Every line is as wide as ItemWidth, whatever its text: the list then
 // scrolls sideways over the long lines instead of cutting them.
 //
@@ -110,7 +157,28 @@ public:
         const QFontMetricsF metrics(opt.font);
         const qreal lineHeight = std::ceil(metrics.ascent() + metrics.descent());
         const qreal top = textRect.y() + (textRect.height() - lineHeight) / 2;
-        painter->drawText(QPointF(textRect.x(), top + metrics.ascent()), opt.text);
+        // The list shows about half of each line's width: only the
+        // characters that reach into the list's visible part are drawn,
+        // each where the whole line would put it.
+        qreal x = textRect.x();
+        qsizetype first = 0;
+        qsizetype count = opt.text.size();
+        const auto *view = qobject_cast<const QAbstractItemView *>(widget);
+        const qreal advance = view ? UniformAdvance(opt.font) : -1;
+        if (advance > 0 && std::all_of(opt.text.cbegin(), opt.text.cend(),
+                                       [](QChar c) { return IsPlain(c.unicode()); })) {
+            const QRect visible = view->viewport()->rect();
+            // A glyph may reach a little beyond its advance: one more
+            // character on either side.
+            first = qBound<qsizetype>(0, qsizetype(std::floor((visible.left() - textRect.x()) / advance)) - 1,
+                                      opt.text.size());
+            const qsizetype end = qBound<qsizetype>(
+                first, qsizetype(std::ceil((visible.right() + 1 - textRect.x()) / advance)) + 1, opt.text.size());
+            count = end - first;
+            x += qreal(first) * advance;
+        }
+        if (count > 0)
+            painter->drawText(QPointF(x, top + metrics.ascent()), opt.text.mid(first, count));
 
         if (opt.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;
