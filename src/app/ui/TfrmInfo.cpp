@@ -55,7 +55,7 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     imgEmail = new PictureButton(this);
     imgEmail->setObjectName(QStringLiteral("imgEmail"));
     imgEmail->setGeometry(16, 540, 23, 16);
-    imgEmail->setPixmap(Artwork::Icon({23, 16}, Artwork::Symbol::Envelope));
+    imgEmail->setPixmapLater([] { return Artwork::Icon({23, 16}, Artwork::Symbol::Envelope); });
     lnkWeb = new LinkLabel(AppSettings::InfoMail(), this);
     lnkWeb->setObjectName(QStringLiteral("lnkWeb"));
     lnkWeb->move(46, 536);
