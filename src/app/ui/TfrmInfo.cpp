@@ -5,6 +5,7 @@
 #include "base/TMisc.h"
 #include "widgets/Artwork.h"
 #include "widgets/GradientWidget.h"
+#include "widgets/LaterSize.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureButton.h"
 
@@ -59,7 +60,7 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     lnkWeb = new LinkLabel(AppSettings::InfoMail(), this);
     lnkWeb->setObjectName(QStringLiteral("lnkWeb"));
     lnkWeb->move(46, 536);
-    lnkWeb->adjustSize();
+    AdjustSizeWhenShown(lnkWeb);
     lnkWeb->AttachIcon(imgEmail);
     GuardedConnect(lnkWeb, &LinkLabel::clicked, this, &TfrmInfo::lnkWebClick);
 }
