@@ -1,5 +1,6 @@
 #include "widgets/LinkLabel.h"
 
+#include "widgets/LaterSize.h"
 #include "widgets/PictureButton.h"
 
 #include <QMouseEvent>
@@ -51,6 +52,9 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return QLabel::mouseReleaseEvent(event);
     SetColor(Normal);
+    // Whether the button came up over the link depends on the link's size,
+    // which a window not shown yet may not have worked out.
+    AdjustSizeNow(this);
     const bool wasDown = m_down;
     m_down = false;
     if (wasDown && rect().contains(event->position().toPoint()))

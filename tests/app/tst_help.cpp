@@ -83,6 +83,8 @@ private slots:
     void webLink();
     void linkColours_data();
     void linkColours();
+    void labelsFitTheirTextWhenShown_data();
+    void labelsFitTheirTextWhenShown();
     void guideDocumentBuilt();
 
 private:
@@ -285,6 +287,74 @@ void TestHelp::linkColours()
     QCOMPARE(m_env->opened.size(), 1);
     QCOMPARE(LinkLabel::Normal, QColor(0xFF00008B));
     QCOMPARE(LinkLabel::Pressed, QColor(0xFFFFA500));
+}
+
+void TestHelp::labelsFitTheirTextWhenShown_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPoint>("place");
+    QTest::newRow("guide title") << "guida" << "lblTitolo" << QPoint(8, 104);
+    QTest::newRow("guide title of a topic") << "topic" << "lblTitolo" << QPoint(8, 104);
+    QTest::newRow("guide title of a topic given while hidden")
+        << "hidden topic" << "lblTitolo" << QPoint(8, 104);
+    QTest::newRow("guide link") << "guida" << "lnkWeb" << QPoint(44, 500);
+    QTest::newRow("mail link") << "info" << "lnkWeb" << QPoint(46, 536);
+    QTest::newRow("web link") << "splash" << "lnkWeb" << QPoint(54, 409);
+}
+
+void TestHelp::labelsFitTheirTextWhenShown()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, name);
+    QFETCH(QPoint, place);
+    std::unique_ptr<QDialog> d;
+    if (window == "info") {
+        d.reset(new TfrmInfo);
+    } else if (window == "splash") {
+        d.reset(new TfrmSplash);
+    } else {
+        auto *g = new TfrmGuida;
+        d.reset(g);
+        if (window == "hidden topic") {
+            // Shown once already: showing it again sizes nothing by itself.
+            g->show();
+            QVERIFY(QTest::qWaitForWindowExposed(g));
+            g->hide();
+        }
+        if (window != "guida")
+            g->SetTopic(QStringLiteral("Esportazione archivio proprietari e immobili in Excel"), QStringLiteral("x"));
+    }
+    auto *label = d->findChild<QLabel *>(name);
+    QVERIFY(label);
+
+    // The size the label has when sized to its text at once: the same text,
+    // font and style sheet in a label of its own.
+    QWidget holder;
+    auto *twin = new QLabel(label->text(), &holder);
+    twin->setFont(label->font());
+    twin->setStyleSheet(label->styleSheet());
+    twin->adjustSize();
+    const QSize fitted = twin->size();
+    QVERIFY(fitted.width() > 100); // not the size of a label never sized
+
+    // A link reacts to a release over itself only, also before its window
+    // was ever shown: just below its text is outside it.
+    if (auto *link = qobject_cast<LinkLabel *>(label)) {
+        const QPointF below(2, fitted.height() + 1);
+        QVERIFY(below.y() < 30); // inside the size a label has before it is sized
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(link, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, below, link->mapToGlobal(below), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(link, &release);
+        QVERIFY(m_env->opened.isEmpty());
+    }
+
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    QCOMPARE(label->geometry(), QRect(place, fitted));
 }
 
 void TestHelp::guideDocumentBuilt()

@@ -105,6 +105,9 @@ private slots:
     void searchDoubleClickNeedsCallerMark();
     void searchCloseHidesNoticeAndEmptiesList();
 
+    void picturesDrawnWhenShown_data();
+    void picturesDrawnWhenShown();
+
 private:
     QString archive() const { return env->path(QStringLiteral("Condominio Aurora.vlr")); }
     template <typename W> W *showWindow()
@@ -734,6 +737,58 @@ void TestLookupWindows::searchCloseHidesNoticeAndEmptiesList()
     QVERIFY(!w->isVisible());
     QCOMPARE(w->lstRecords->count(), 0);
     QVERIFY(w->lblAttendere->isHidden());
+}
+
+// ---------------------------------------------------------------------------
+// Pictures of both windows
+
+void TestLookupWindows::picturesDrawnWhenShown_data()
+{
+    QTest::addColumn<bool>("search");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("list instructions") << false << "icoIstruzioni" << QRect(8, 66, 642, 32);
+    QTest::newRow("list magnifier") << false << "imgLente" << QRect(16, 112, 64, 41);
+    QTest::newRow("search instructions") << true << "imgSpiega" << QRect(8, 8, 817, 60);
+}
+
+void TestLookupWindows::picturesDrawnWhenShown()
+{
+    QFETCH(bool, search);
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    WriteArchive(archive(), Standard());
+
+    // Both windows are made at start-up and shown much later: their pictures
+    // are drawn then, and are in place by the time the window is on screen.
+    std::unique_ptr<QDialog> made(search ? static_cast<QDialog *>(new TfrmTrovaCondomini(ed))
+                                         : static_cast<QDialog *>(new TfrmApriCondomino(ed)));
+    auto *label = made->findChild<QLabel *>(name);
+    QVERIFY(label);
+    QCOMPARE(label->geometry(), geometry);
+    QVERIFY(label->pixmap().isNull());
+    made.reset();
+
+    std::unique_ptr<QDialog> w(search ? static_cast<QDialog *>(showWindow<TfrmTrovaCondomini>())
+                                      : static_cast<QDialog *>(showWindow<TfrmApriCondomino>()));
+    label = w->findChild<QLabel *>(name);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->geometry(), geometry);
+    const QImage picture = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(picture.size(), geometry.size());
+    // The screen shows that picture: every opaque pixel of it, and there are
+    // drawn ones.
+    const QImage onScreen = label->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(onScreen.size(), geometry.size());
+    int opaque = 0, wrong = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y).alpha() == 255) {
+                ++opaque;
+                wrong += onScreen.pixelColor(x, y) != picture.pixelColor(x, y);
+            }
+    QVERIFY(opaque > 20);
+    QCOMPARE(wrong, 0);
 }
 
 QTEST_MAIN(TestLookupWindows)

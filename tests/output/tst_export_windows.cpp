@@ -6,6 +6,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "archives/ui/TfrmApriRegistro.h"
 #include "editor/ui/TfrmProprietari.h"
+#include "output/ExportTables.h"
 #include "output/ui/ExportGridModel.h"
 #include "output/ui/TfrmExpAnagrafica.h"
 #include "output/ui/TfrmExpRegistro.h"
@@ -79,6 +80,8 @@ private slots:
 
     void fillsSortedWithFileOrderNumbers_data();
     void fillsSortedWithFileOrderNumbers();
+    void gridSetUpWhenShown_data();
+    void gridSetUpWhenShown();
     void exportWritesWhatTheCliWrites_data();
     void exportWritesWhatTheCliWrites();
     void noAtFirstQuestionTouchesNothing_data();
@@ -126,6 +129,39 @@ void TestExportWindows::fillsSortedWithFileOrderNumbers()
     QCOMPARE(w->grdRecords->columnWidth(0), 60);
     QCOMPARE(w->grdRecords->verticalHeader()->defaultSectionSize(), 21);
     QCOMPARE(MessageBox::TakeShown().size(), 0);
+}
+
+void TestExportWindows::gridSetUpWhenShown_data() { fillsSortedWithFileOrderNumbers_data(); }
+
+void TestExportWindows::gridSetUpWhenShown()
+{
+    QFETCH(QString, which);
+    const ExportTables::Table &table = which == "registro" ? ExportTables::Registro() : ExportTables::Anagrafica();
+    // The windows are made at start-up; their grids get the model only once
+    // shown, and must then be as a grid set up at once would be.
+    std::unique_ptr<ExportWindow> w(Open(which, archive()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTableView *grid = w->grdRecords;
+    QCOMPARE(grid->model(), static_cast<QAbstractItemModel *>(w->model));
+    QCOMPARE(grid->horizontalHeader()->count(), int(table.columns.size()));
+    for (int i = 0; i < table.columns.size(); ++i) {
+        QCOMPARE(grid->columnWidth(i), table.columns[i].gridWidth);
+        QCOMPARE(grid->model()->headerData(i, Qt::Horizontal).toString(), table.columns[i].header);
+    }
+
+    QWidget holder;
+    auto *twin = new QTableView(&holder);
+    twin->verticalHeader()->hide();
+    twin->setModel(w->model);
+    for (int i = 0; i < table.columns.size(); ++i)
+        twin->setColumnWidth(i, table.columns[i].gridWidth);
+    twin->setGeometry(QRect(QPoint(), grid->size()));
+    holder.resize(grid->size());
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    QCOMPARE(grid->horizontalHeader()->geometry(), twin->horizontalHeader()->geometry());
+    QCOMPARE(grid->viewport()->geometry(), twin->viewport()->geometry());
+    QVERIFY(grid->horizontalHeader()->height() > 10);
 }
 
 void TestExportWindows::exportWritesWhatTheCliWrites_data() { fillsSortedWithFileOrderNumbers_data(); }

@@ -5,6 +5,7 @@
 #include "base/TMisc.h"
 #include "widgets/Artwork.h"
 #include "widgets/GradientWidget.h"
+#include "widgets/LaterSize.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/Modal.h"
 #include "widgets/PictureButton.h"
@@ -60,7 +61,7 @@ TfrmGuida::TfrmGuida(QWidget *parent)
     lblTitolo->setFont(titleFont);
     lblTitolo->setStyleSheet(QStringLiteral("color: #DC143C;")); // crimson
     lblTitolo->move(8, 104);
-    lblTitolo->adjustSize();
+    AdjustSizeWhenShown(lblTitolo);
 
     txtGuida = new QPlainTextEdit(panel);
     txtGuida->setObjectName(QStringLiteral("txtGuida"));
@@ -81,7 +82,7 @@ TfrmGuida::TfrmGuida(QWidget *parent)
     lnkWeb = new LinkLabel(QStringLiteral("Visualizza guida in formato PDF"), panel);
     lnkWeb->setObjectName(QStringLiteral("lnkWeb"));
     lnkWeb->move(44, 500);
-    lnkWeb->adjustSize();
+    AdjustSizeWhenShown(lnkWeb);
     lnkWeb->AttachIcon(imgPDF);
     GuardedConnect(lnkWeb, &LinkLabel::clicked, this, &TfrmGuida::lnkWebClick);
 
@@ -94,7 +95,7 @@ TfrmGuida::TfrmGuida(QWidget *parent)
 void TfrmGuida::SetTopic(const QString &title, const QString &text)
 {
     lblTitolo->setText(title);
-    lblTitolo->adjustSize();
+    AdjustSizeWhenShown(lblTitolo);
     txtGuida->setPlainText(text);
 }
 

@@ -5,6 +5,7 @@
 #include "base/TMisc.h"
 #include "widgets/Artwork.h"
 #include "widgets/GradientWidget.h"
+#include "widgets/LaterSize.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureButton.h"
 
@@ -55,11 +56,11 @@ TfrmInfo::TfrmInfo(QWidget *parent)
     imgEmail = new PictureButton(this);
     imgEmail->setObjectName(QStringLiteral("imgEmail"));
     imgEmail->setGeometry(16, 540, 23, 16);
-    imgEmail->setPixmap(Artwork::Icon({23, 16}, Artwork::Symbol::Envelope));
+    imgEmail->setPixmapLater([] { return Artwork::Icon({23, 16}, Artwork::Symbol::Envelope); });
     lnkWeb = new LinkLabel(AppSettings::InfoMail(), this);
     lnkWeb->setObjectName(QStringLiteral("lnkWeb"));
     lnkWeb->move(46, 536);
-    lnkWeb->adjustSize();
+    AdjustSizeWhenShown(lnkWeb);
     lnkWeb->AttachIcon(imgEmail);
     GuardedConnect(lnkWeb, &LinkLabel::clicked, this, &TfrmInfo::lnkWebClick);
 }

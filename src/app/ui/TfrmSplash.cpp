@@ -5,6 +5,7 @@
 #include "base/TMisc.h"
 #include "widgets/Artwork.h"
 #include "widgets/GradientWidget.h"
+#include "widgets/LaterSize.h"
 #include "widgets/LinkLabel.h"
 #include "widgets/PictureButton.h"
 
@@ -58,7 +59,7 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     lnkWeb = new LinkLabel(AppSettings::WebSite(), panel);
     lnkWeb->setObjectName(QStringLiteral("lnkWeb"));
     lnkWeb->move(54, 409);
-    lnkWeb->adjustSize();
+    AdjustSizeWhenShown(lnkWeb);
     lnkWeb->AttachIcon(imgWeb);
     GuardedConnect(lnkWeb, &LinkLabel::clicked, this, &TfrmSplash::lnkWebClick);
 

@@ -51,9 +51,11 @@ RecordListPage::RecordListPage(QWidget *parent, const QString &bannerTitle, QCol
     icoIstruzioni = new QLabel(this);
     icoIstruzioni->setObjectName(QStringLiteral("icoIstruzioni"));
     icoIstruzioni->setGeometry(8, 66, 642, 32);
-    icoIstruzioni->setPixmap(LookupLook::Instructions(
-        {642, 32}, {QString::fromUtf8("Digitare una o più parole consecutive della voce cercata e premere Trova;"),
-                    QStringLiteral("premere ancora Trova per passare alla voce successiva con le stesse parole.")}));
+    SetPictureWhenShown(icoIstruzioni, [] {
+        return LookupLook::Instructions(
+            {642, 32}, {QString::fromUtf8("Digitare una o più parole consecutive della voce cercata e premere Trova;"),
+                        QStringLiteral("premere ancora Trova per passare alla voce successiva con le stesse parole.")});
+    });
 
     auto *shpSfondo = new GradientWidget(this, LookupLook::Top, LookupLook::Bottom);
     shpSfondo->setObjectName(QStringLiteral("shpSfondo"));
@@ -66,7 +68,7 @@ RecordListPage::RecordListPage(QWidget *parent, const QString &bannerTitle, QCol
     imgLente = new QLabel(this);
     imgLente->setObjectName(QStringLiteral("imgLente"));
     imgLente->setGeometry(16, 112, 64, 41);
-    imgLente->setPixmap(Magnifier({64, 41}));
+    SetPictureWhenShown(imgLente, [] { return Magnifier({64, 41}); });
 
     txtTrova = new QLineEdit(this);
     txtTrova->setObjectName(QStringLiteral("txtTrova"));

@@ -131,12 +131,14 @@ void TfrmTrovaCondomini::BuildFilterPage()
     imgSpiega = new QLabel(panAvvio);
     imgSpiega->setObjectName(QStringLiteral("imgSpiega"));
     imgSpiega->setGeometry(8, 8, 817, 60);
-    imgSpiega->setPixmap(LookupLook::Instructions(
-        {817, 60},
-        {QString::fromUtf8("Digitare nei campi scelti una o più parole consecutive contenute nelle schede cercate "
-                           "e premere Cerca;"),
-         QStringLiteral("lasciare vuoti gli altri campi."),
-         QString::fromUtf8("In una stessa ricerca si possono usare uno o più campi.")}));
+    SetPictureWhenShown(imgSpiega, [] {
+        return LookupLook::Instructions(
+            {817, 60},
+            {QString::fromUtf8("Digitare nei campi scelti una o più parole consecutive contenute nelle schede "
+                               "cercate e premere Cerca;"),
+             QStringLiteral("lasciare vuoti gli altri campi."),
+             QString::fromUtf8("In una stessa ricerca si possono usare uno o più campi.")});
+    });
 
     auto *shpSfondoCampi = new GradientWidget(panAvvio, kFilterTop, Qt::white);
     shpSfondoCampi->setObjectName(QStringLiteral("shpSfondoCampi"));

@@ -59,15 +59,12 @@ ExportWindow::ExportWindow(const ExportTables::Table &table, HelpTopic topic, co
     model = new ExportGridModel(table, this);
     grdRecords = new QTableView(panContainer);
     grdRecords->setObjectName(QStringLiteral("grdRecords"));
-    grdRecords->setModel(model);
     grdRecords->setAlternatingRowColors(true);
     grdRecords->verticalHeader()->hide();
     grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdRecords->verticalHeader()->setDefaultSectionSize(21);
     grdRecords->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed);
-    for (int i = 0; i < table.columns.size(); ++i)
-        grdRecords->setColumnWidth(i, table.columns[i].gridWidth);
     grdRecords->viewport()->setMouseTracking(true);
     ClearsStatus(grdRecords->viewport());
 
@@ -126,8 +123,21 @@ void ExportWindow::resizeEvent(QResizeEvent *event)
     panContainer->move(qMax(0, (width() - panContainer->width()) / 2), qMax(0, (height() - panContainer->height()) / 2));
 }
 
+// The grid gets its model and column widths when the window is first shown
+// or filled: attaching the model measures every column header in the
+// header's font, and the window is made at start-up but shown much later.
+void ExportWindow::AttachModel()
+{
+    if (grdRecords->model() == model)
+        return;
+    grdRecords->setModel(model);
+    for (int i = 0; i < m_table.columns.size(); ++i)
+        grdRecords->setColumnWidth(i, m_table.columns[i].gridWidth);
+}
+
 void ExportWindow::showEvent(QShowEvent *event)
 {
+    AttachModel();
     QDialog::showEvent(event);
     if (!m_filled)
         Riempi();
@@ -136,6 +146,7 @@ void ExportWindow::showEvent(QShowEvent *event)
 void ExportWindow::Riempi()
 {
     m_filled = true;
+    AttachModel();
     ExportTables::Rows rows(m_table);
     // A failure keeps the rows read so far: the user may still look at them,
     // but they are not the archive, so they must not become an export.

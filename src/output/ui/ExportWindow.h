@@ -49,6 +49,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Hands the model to the grid, once.
+    void AttachModel();
 
     // Lays the panel's parts out for a panel of this size.
     void LayOut(QSize panel);
