@@ -5,6 +5,7 @@
 #include "output/ExcelFile.h"
 #include "output/ExportTables.h"
 #include "output/ui/TExcelExport.h"
+#include "storage/SplitScan.h"
 
 #include <QtTest>
 
@@ -21,6 +22,42 @@ const QByteArray kHead =
 const QByteArray kTail = "</table></body></html>";
 
 QByteArray Cell(const QByteArray &text) { return "<td style=\"text-align: left;\">" + text + "</td>"; }
+
+// An archive large enough for a scan in two parts (SplitScan), where the
+// first part would end at record count / 2. Owners repeat and do not follow the
+// file order; cells run from empty to full, with accented letters and the
+// euro sign; every ninth record is hidden, and so are the two records where
+// the halves meet. The tax code is the record's number. 'visible' tells which
+// records the export must show.
+QList<TScheda> LargeArchive(const QString &path, int count, QList<bool> &visible)
+{
+    const QStringList owners = {QString::fromUtf8("Èrcole Bianchi"), QStringLiteral("D'Angelo Anna"),
+                                QStringLiteral("de Luca Pia"),       QString::fromUtf8("Nicolò Verdi"),
+                                QStringLiteral("ZETA ZENO"),         QStringLiteral("abate Ugo"),
+                                QString::fromUtf8("Àlfieri Rita"),   QStringLiteral("esposito lia")};
+    const QString accented = QString::fromUtf8("àèéìòù€");
+    const int middle = count / 2;
+    QList<TScheda> schede;
+    visible.clear();
+    for (int n = 1; n <= count; ++n) {
+        const bool hidden = n % 9 == 0 || n == middle || n == middle + 1;
+        const QString letter = accented.mid(n % accented.size(), 1);
+        schede.append(MakeScheda(
+            {{"Condomino", owners[(count - n) % owners.size()] + (n % 5 ? QString() : QStringLiteral(" jr"))},
+             {"CodFisc", QString::number(n)},
+             {"Citta", QString::fromUtf8("Città %1").arg(n % 13)},
+             {"Prov", n % 3 ? QStringLiteral("MI") : QString()},
+             {"Email", QString(n % 121, QLatin1Char('e'))},
+             {"Comproprietari", letter.repeated((n * 37) % 251)},
+             {"Note", QString((n * 13) % 251, QLatin1Char('n'))},
+             {"Sub", n % 4 ? QStringLiteral("  %1  ").arg(n % 100) : QString()},
+             // Only "NO" hides a record; lower case does not.
+             {"Visibile", hidden ? QStringLiteral("NO") : QStringList{"OK", "no", ""}[n % 3]}}));
+        visible.append(!hidden);
+    }
+    WriteArchive(path, schede);
+    return schede;
+}
 } // namespace
 
 class TestExcelFile : public QObject
@@ -41,6 +78,10 @@ private slots:
     void readSortsLikeTheStringSort();
     void gridFileEqualsStringFile_data();
     void gridFileEqualsStringFile();
+    void largeArchiveGivesOneReadersRows_data();
+    void largeArchiveGivesOneReadersRows();
+    void readFailureInEitherHalfKeepsOneReadersRows_data();
+    void readFailureInEitherHalfKeepsOneReadersRows();
 };
 
 void TestExcelFile::goldenSmallFile()
@@ -156,8 +197,7 @@ void TestExcelFile::failureWhileReadingKeepsRowsUnsorted()
                                   {"Visibile", i == 1 ? "NO" : "OK"}}));
     WriteArchive(path, schede);
     FailingScan failing(path, 1);
-    if (!failing.active())
-        QSKIP("no way to make a read fail part-way here");
+    QVERIFY(failing.active());
     QVERIFY(!ExportTables::Fill(ExportTables::Registro(), path, rows));
     QVERIFY(failing.fired());
     QVERIFY2(rows.size() > 1 && rows.size() < count - 1, qPrintable(QString::number(rows.size())));
@@ -368,6 +408,96 @@ void TestExcelFile::gridFileEqualsStringFile()
     QCOMPARE(ExcelFile::Write(table.worksheet, columns, grid, [&](const char *, qint64) { return ++calls > 1; }),
              false);
     QCOMPARE(calls, 1);
+}
+
+// A large archive, of the size that whole-archive scans read in two halves
+// at once: the rows, their cells and their sequence numbers must be the
+// ones one reader going through the file gives, sorted as the export sorts
+// (equal owners in file order, also across the halves).
+void TestExcelFile::largeArchiveGivesOneReadersRows_data()
+{
+    QTest::addColumn<bool>("owners");
+    QTest::newRow("registry") << false;
+    QTest::newRow("owners, joined town and province") << true;
+}
+
+void TestExcelFile::largeArchiveGivesOneReadersRows()
+{
+    QFETCH(bool, owners);
+    TestEnvironment env;
+    const QString path = env.path("Grande.vlr");
+    const int count = int(SplitScan::MinRecordsToSplit) + 7;
+    QList<bool> visible;
+    const QList<TScheda> schede = LargeArchive(path, count, visible);
+    const ExportTables::Table &table = owners ? ExportTables::Anagrafica() : ExportTables::Registro();
+
+    QList<QStringList> expected;
+    for (int i = 0; i < count; ++i)
+        if (visible[i])
+            expected.append(ExportTables::Row(table, schede[i], int(expected.size()) + 1));
+    ExportTables::SortByOwner(expected);
+
+    ExportTables::Rows rows(table);
+    QVERIFY(rows.read(path));
+    QCOMPARE(rows.rowCount(), count - count / 9 - 2);
+    const QList<QStringList> got = rows.toStringLists();
+    QCOMPARE(got.size(), expected.size());
+    for (qsizetype r = 0; r < got.size(); ++r)
+        QCOMPARE(got[r], expected[r]);
+    for (int r = 0; r < rows.rowCount(); ++r)
+        QCOMPARE(rows.sequence(r), expected[r][0].toInt());
+}
+
+// A read error in either half of a large archive: the rows kept are the ones
+// one reader going through the file had when it met the error, in file
+// order, unsorted. An error in the first half keeps nothing of the second
+// (it would not follow the last row kept); one in the second half keeps the
+// whole first half and then the rows read before the error.
+void TestExcelFile::readFailureInEitherHalfKeepsOneReadersRows_data()
+{
+    QTest::addColumn<int>("failingReader");
+    QTest::newRow("fails in the first half") << int(FailingScan::Reader::First);
+    QTest::newRow("fails in the second half") << int(FailingScan::Reader::Last);
+}
+
+void TestExcelFile::readFailureInEitherHalfKeepsOneReadersRows()
+{
+    QFETCH(int, failingReader);
+    TestEnvironment env;
+    const QString path = env.path("Guasto.vlr");
+    const int count = int(SplitScan::MinRecordsToSplit) + 7;
+    const int middle = count / 2;
+    QList<bool> visible;
+    const QList<TScheda> schede = LargeArchive(path, count, visible);
+    const ExportTables::Table &table = ExportTables::Anagrafica();
+
+    // Every visible record in file order, and how many of them the first
+    // half holds.
+    QList<QStringList> inFileOrder;
+    int visibleInFirstPart = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!visible[i])
+            continue;
+        inFileOrder.append(ExportTables::Row(table, schede[i], int(inFileOrder.size()) + 1));
+        if (i < middle)
+            ++visibleInFirstPart;
+    }
+
+    const auto reader = FailingScan::Reader(failingReader);
+    FailingScan failing(path, reader == FailingScan::Reader::First ? 1 : middle + 1, reader);
+    QVERIFY(failing.active());
+    ExportTables::Rows rows(table);
+    QVERIFY(!rows.read(path));
+    QVERIFY(failing.fired());
+    const QList<QStringList> got = rows.toStringLists();
+    if (reader == FailingScan::Reader::First)
+        QVERIFY2(!got.isEmpty() && got.size() < visibleInFirstPart, qPrintable(QString::number(got.size())));
+    else
+        QVERIFY2(got.size() > visibleInFirstPart && got.size() < inFileOrder.size(),
+                 qPrintable(QString::number(got.size())));
+    // The first rows of the file, none missing, none after a gap.
+    for (qsizetype r = 0; r < got.size(); ++r)
+        QCOMPARE(got[r], inFileOrder[r]);
 }
 
 QTEST_MAIN(TestExcelFile)
