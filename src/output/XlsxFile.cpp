@@ -1,10 +1,17 @@
 #include "output/XlsxFile.h"
 
+#include "base/ProgramFolder.h"
 #include "storage/TextRules.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <xlsxwriter.h>
+
+#include <map>
 
 namespace XlsxFile {
 
@@ -12,12 +19,89 @@ namespace {
 // libxlsxwriter takes UTF-8 text.
 QByteArray Utf8(const QString &text) { return text.toUtf8(); }
 
-QString Reason(lxw_error e) { return QString::fromUtf8(lxw_strerror(e)); }
+// The functions of libxlsxwriter this file calls. The library (with the
+// cryptography library it needs) is loaded on the first workbook, not when
+// the program starts: most sessions never write one, and loading it took a
+// good part of the program's start-up.
+struct Api {
+    decltype(&::workbook_new_opt) workbook_new_opt;
+    decltype(&::workbook_add_worksheet) workbook_add_worksheet;
+    decltype(&::workbook_add_format) workbook_add_format;
+    decltype(&::workbook_close) workbook_close;
+    decltype(&::format_set_bold) format_set_bold;
+    decltype(&::format_set_num_format) format_set_num_format;
+    decltype(&::format_set_align) format_set_align;
+    decltype(&::worksheet_set_column_pixels) worksheet_set_column_pixels;
+    decltype(&::worksheet_freeze_panes) worksheet_freeze_panes;
+    decltype(&::worksheet_write_string) worksheet_write_string;
+    decltype(&::lxw_strerror) lxw_strerror;
+};
+
+// The copy in the program folder's lib/ (the portable folder carries one)
+// when there is one, else the system's.
+QString LibraryFile()
+{
+    const QString inFolder = ProgramFolder() + QStringLiteral("lib/") + LibraryName();
+    return QFileInfo::exists(inFolder) ? inFolder : LibraryName();
+}
+
+template <typename F> bool Resolve(QLibrary &library, F &function, const char *name)
+{
+    function = reinterpret_cast<F>(library.resolve(name));
+    return function != nullptr;
+}
+
+// The library's functions, loaded once per file; nullptr, with the reason in
+// error, when the library or one of its functions cannot be loaded.
+const Api *LoadApi(QString &error)
+{
+    static QMutex mutex;
+    static std::map<QString, Api> loaded; // its entries never move
+    const QMutexLocker lock(&mutex);
+    const QString file = LibraryFile();
+    if (const auto it = loaded.find(file); it != loaded.end())
+        return &it->second;
+    // Never unloaded: a QLibrary left alone keeps the library in the process.
+    QLibrary library(file);
+    Api api{};
+    const bool ok = library.load() && Resolve(library, api.workbook_new_opt, "workbook_new_opt") &&
+                    Resolve(library, api.workbook_add_worksheet, "workbook_add_worksheet") &&
+                    Resolve(library, api.workbook_add_format, "workbook_add_format") &&
+                    Resolve(library, api.workbook_close, "workbook_close") &&
+                    Resolve(library, api.format_set_bold, "format_set_bold") &&
+                    Resolve(library, api.format_set_num_format, "format_set_num_format") &&
+                    Resolve(library, api.format_set_align, "format_set_align") &&
+                    Resolve(library, api.worksheet_set_column_pixels, "worksheet_set_column_pixels") &&
+                    Resolve(library, api.worksheet_freeze_panes, "worksheet_freeze_panes") &&
+                    Resolve(library, api.worksheet_write_string, "worksheet_write_string") &&
+                    Resolve(library, api.lxw_strerror, "lxw_strerror");
+    if (!ok) {
+        error = QStringLiteral("Impossibile caricare la libreria che scrive i file .xlsx (%1): %2")
+                    .arg(QDir::toNativeSeparators(file), library.errorString());
+        return nullptr;
+    }
+    return &loaded.emplace(file, api).first->second;
+}
 } // namespace
+
+// The version this program was built against.
+QString LibraryName()
+{
+#if defined(_WIN32)
+    return QStringLiteral("xlsxwriter.dll");
+#elif defined(__APPLE__)
+    return QStringLiteral("libxlsxwriter." LXW_SOVERSION ".dylib");
+#else
+    return QStringLiteral("libxlsxwriter.so." LXW_SOVERSION);
+#endif
+}
 
 bool Build(const QString &worksheet, const QList<ExcelFile::Column> &columns, const QList<QStringList> &rows,
            QByteArray &workbook, QString &error)
 {
+    const Api *lxw = LoadApi(error);
+    if (!lxw)
+        return false;
     // The library writes a file of its own; it is put together in a private
     // temporary folder and read back, so that the caller can replace the
     // target the safe way (nothing of a previous export is lost on failure).
@@ -31,7 +115,7 @@ bool Build(const QString &worksheet, const QList<ExcelFile::Column> &columns, co
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE; // rows go to disk as they are written
     options.tmpdir = const_cast<char *>(tmpdir.constData());
-    lxw_workbook *book = workbook_new_opt(path.constData(), &options);
+    lxw_workbook *book = lxw->workbook_new_opt(path.constData(), &options);
     if (!book) {
         error = QStringLiteral("Impossibile creare la cartella di lavoro.");
         return false;
@@ -40,22 +124,22 @@ bool Build(const QString &worksheet, const QList<ExcelFile::Column> &columns, co
     QString sheetName = worksheet.left(31);
     for (const QChar c : QStringLiteral("[]:*?/\\"))
         sheetName.replace(c, QLatin1Char('_'));
-    lxw_worksheet *sheet = workbook_add_worksheet(book, Utf8(sheetName).constData());
-    lxw_format *header = workbook_add_format(book);
-    format_set_bold(header);
-    format_set_num_format(header, "@");
-    format_set_align(header, LXW_ALIGN_LEFT);
-    lxw_format *text = workbook_add_format(book);
-    format_set_num_format(text, "@"); // text, never a number
-    format_set_align(text, LXW_ALIGN_LEFT);
+    lxw_worksheet *sheet = lxw->workbook_add_worksheet(book, Utf8(sheetName).constData());
+    lxw_format *header = lxw->workbook_add_format(book);
+    lxw->format_set_bold(header);
+    lxw->format_set_num_format(header, "@");
+    lxw->format_set_align(header, LXW_ALIGN_LEFT);
+    lxw_format *text = lxw->workbook_add_format(book);
+    lxw->format_set_num_format(text, "@"); // text, never a number
+    lxw->format_set_align(text, LXW_ALIGN_LEFT);
 
     lxw_error e = LXW_NO_ERROR;
     for (lxw_col_t c = 0; c < lxw_col_t(columns.size()) && e == LXW_NO_ERROR; ++c)
-        e = worksheet_set_column_pixels(sheet, c, c, uint32_t(columns[c].width), text);
+        e = lxw->worksheet_set_column_pixels(sheet, c, c, uint32_t(columns[c].width), text);
     if (e == LXW_NO_ERROR)
-        worksheet_freeze_panes(sheet, 1, 0);
+        lxw->worksheet_freeze_panes(sheet, 1, 0);
     for (lxw_col_t c = 0; c < lxw_col_t(columns.size()) && e == LXW_NO_ERROR; ++c)
-        e = worksheet_write_string(sheet, 0, c, Utf8(columns[c].label).constData(), header);
+        e = lxw->worksheet_write_string(sheet, 0, c, Utf8(columns[c].label).constData(), header);
     lxw_row_t r = 1;
     for (const QStringList &row : rows) {
         if (e != LXW_NO_ERROR)
@@ -65,15 +149,15 @@ bool Build(const QString &worksheet, const QList<ExcelFile::Column> &columns, co
             // (the library writes proper XML).
             const QString cell = TextRules::Trim(row.value(columns[c].gridColumn));
             if (!cell.isEmpty())
-                e = worksheet_write_string(sheet, r, c, Utf8(cell).constData(), text);
+                e = lxw->worksheet_write_string(sheet, r, c, Utf8(cell).constData(), text);
         }
         ++r;
     }
-    const lxw_error closed = workbook_close(book); // frees the workbook in any case
+    const lxw_error closed = lxw->workbook_close(book); // frees the workbook in any case
     if (e == LXW_NO_ERROR)
         e = closed;
     if (e != LXW_NO_ERROR) {
-        error = QStringLiteral("Impossibile scrivere la cartella di lavoro: %1").arg(Reason(e));
+        error = QStringLiteral("Impossibile scrivere la cartella di lavoro: %1").arg(QString::fromUtf8(lxw->lxw_strerror(e)));
         return false;
     }
     QFile built(QFile::decodeName(path));

@@ -18,4 +18,9 @@ namespace XlsxFile {
 bool Build(const QString &worksheet, const QList<ExcelFile::Column> &columns, const QList<QStringList> &rows,
            QByteArray &workbook, QString &error);
 
+// The file name of the library that writes workbooks ("libxlsxwriter.so.4"
+// on Linux). It is loaded on the first workbook: from the program folder's
+// lib/ when that holds a file of this name, else from the system's places.
+QString LibraryName();
+
 } // namespace XlsxFile

@@ -3,6 +3,8 @@
 // bold and frozen.
 #include "common/TestSupport.h"
 
+#include "output/XlsxFile.h"
+
 #include <QtTest>
 #include <QXmlStreamReader>
 
@@ -83,6 +85,8 @@ private slots:
     void sameCellsAsTheXlsExport_data();
     void sameCellsAsTheXlsExport();
     void refusedLikeTheXlsExport();
+    void libraryThatCannotBeLoaded_data();
+    void libraryThatCannotBeLoaded();
 };
 
 void TestXlsxFile::sameCellsAsTheXlsExport_data()
@@ -163,6 +167,63 @@ void TestXlsxFile::refusedLikeTheXlsExport()
     QCOMPARE(ReadAll(archive), before);
     QCOMPARE(RunCli({"export", "registro", archive, env.path("x.xlsx"), "--xls"}).exitCode, 2);
     QVERIFY(!QFileInfo::exists(env.path("x.xlsx")));
+}
+
+// A library this process has loaded, by the start of its file name (from the
+// process's own map of files).
+QString LoadedLibrary(const QString &start)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QString path = QString::fromLocal8Bit(line.mid(line.indexOf('/')));
+        if (line.contains('/') && QFileInfo(path).fileName().startsWith(start))
+            return path;
+    }
+    return {};
+}
+
+// The workbook library is loaded when the first workbook is written, from the
+// program folder's lib/ when it holds a copy: a copy that is not that library
+// makes a clear error, writes nothing, and does not spoil a later workbook
+// once the copy is gone.
+void TestXlsxFile::libraryThatCannotBeLoaded_data()
+{
+    QTest::addColumn<QByteArray>("copy");
+    QTest::newRow("not a library") << QByteArray("questo file non è una libreria\n");
+    const QString zlib = LoadedLibrary(QStringLiteral("libz.so."));
+    QVERIFY2(!zlib.isEmpty(), "zlib is not in the process's map");
+    QTest::newRow("a library without the workbook's functions") << ReadAll(zlib);
+}
+
+void TestXlsxFile::libraryThatCannotBeLoaded()
+{
+    QFETCH(QByteArray, copy);
+    TestEnvironment env;
+    const QList<ExcelFile::Column> columns = {{QStringLiteral("Condomino"), 120, 1}};
+    const QList<QStringList> rows = {{QStringLiteral("1"), QStringLiteral("Rossi Mario")}};
+
+    QVERIFY(QDir().mkpath(env.path("lib")));
+    QFile library(env.path("lib/" + XlsxFile::LibraryName()));
+    QVERIFY(library.open(QIODevice::WriteOnly) && library.write(copy) == copy.size());
+    library.close();
+    QByteArray workbook("untouched");
+    QString error;
+    QVERIFY(!XlsxFile::Build(QStringLiteral("Registro"), columns, rows, workbook, error));
+    QVERIFY2(error.startsWith(QStringLiteral("Impossibile caricare la libreria che scrive i file .xlsx (")), qPrintable(error));
+    QVERIFY2(error.contains(library.fileName()), qPrintable(error));
+    QCOMPARE(workbook, QByteArray("untouched"));
+
+    // Without the copy, the system's library writes the workbook.
+    QVERIFY(library.remove());
+    error.clear();
+    QVERIFY2(XlsxFile::Build(QStringLiteral("Registro"), columns, rows, workbook, error), qPrintable(error));
+    QFile written(env.path("x.xlsx"));
+    QVERIFY(written.open(QIODevice::WriteOnly) && written.write(workbook) == workbook.size());
+    written.close();
+    const Sheet sheet = ReadSheet(Part(written.fileName(), QStringLiteral("xl/worksheets/sheet1.xml")));
+    QCOMPARE(Trimmed(sheet.cells), Grid({{"Condomino"}, {"Rossi Mario"}}));
 }
 
 QTEST_GUILESS_MAIN(TestXlsxFile)
