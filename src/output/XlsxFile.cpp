@@ -12,6 +12,7 @@
 #include <xlsxwriter.h>
 
 #include <map>
+#include <type_traits>
 
 namespace XlsxFile {
 
@@ -45,12 +46,6 @@ QString LibraryFile()
     return QFileInfo::exists(inFolder) ? inFolder : LibraryName();
 }
 
-template <typename F> bool Resolve(QLibrary &library, F &function, const char *name)
-{
-    function = reinterpret_cast<F>(library.resolve(name));
-    return function != nullptr;
-}
-
 // The library's functions, loaded once per file; nullptr, with the reason in
 // error, when the library or one of its functions cannot be loaded.
 const Api *LoadApi(QString &error)
@@ -63,21 +58,31 @@ const Api *LoadApi(QString &error)
         return &it->second;
     // Never unloaded: a QLibrary left alone keeps the library in the process.
     QLibrary library(file);
+    if (!library.load()) {
+        // Qt's reason names the file.
+        error = QStringLiteral("Impossibile usare la libreria che scrive i file .xlsx. %1").arg(library.errorString());
+        return nullptr;
+    }
     Api api{};
-    const bool ok = library.load() && Resolve(library, api.workbook_new_opt, "workbook_new_opt") &&
-                    Resolve(library, api.workbook_add_worksheet, "workbook_add_worksheet") &&
-                    Resolve(library, api.workbook_add_format, "workbook_add_format") &&
-                    Resolve(library, api.workbook_close, "workbook_close") &&
-                    Resolve(library, api.format_set_bold, "format_set_bold") &&
-                    Resolve(library, api.format_set_num_format, "format_set_num_format") &&
-                    Resolve(library, api.format_set_align, "format_set_align") &&
-                    Resolve(library, api.worksheet_set_column_pixels, "worksheet_set_column_pixels") &&
-                    Resolve(library, api.worksheet_freeze_panes, "worksheet_freeze_panes") &&
-                    Resolve(library, api.worksheet_write_string, "worksheet_write_string") &&
-                    Resolve(library, api.lxw_strerror, "lxw_strerror");
-    if (!ok) {
-        error = QStringLiteral("Impossibile caricare la libreria che scrive i file .xlsx (%1): %2")
-                    .arg(QDir::toNativeSeparators(file), library.errorString());
+    const char *missing = nullptr;
+    const auto resolve = [&](auto &function, const char *name) {
+        if (!missing && !(function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name))))
+            missing = name;
+    };
+    resolve(api.workbook_new_opt, "workbook_new_opt");
+    resolve(api.workbook_add_worksheet, "workbook_add_worksheet");
+    resolve(api.workbook_add_format, "workbook_add_format");
+    resolve(api.workbook_close, "workbook_close");
+    resolve(api.format_set_bold, "format_set_bold");
+    resolve(api.format_set_num_format, "format_set_num_format");
+    resolve(api.format_set_align, "format_set_align");
+    resolve(api.worksheet_set_column_pixels, "worksheet_set_column_pixels");
+    resolve(api.worksheet_freeze_panes, "worksheet_freeze_panes");
+    resolve(api.worksheet_write_string, "worksheet_write_string");
+    resolve(api.lxw_strerror, "lxw_strerror");
+    if (missing) {
+        error = QStringLiteral("Impossibile usare la libreria che scrive i file .xlsx: in %1 manca la funzione %2.")
+                    .arg(QDir::toNativeSeparators(library.fileName()), QString::fromLatin1(missing));
         return nullptr;
     }
     return &loaded.emplace(file, api).first->second;

@@ -211,7 +211,7 @@ void TestXlsxFile::libraryThatCannotBeLoaded()
     QByteArray workbook("untouched");
     QString error;
     QVERIFY(!XlsxFile::Build(QStringLiteral("Registro"), columns, rows, workbook, error));
-    QVERIFY2(error.startsWith(QStringLiteral("Impossibile caricare la libreria che scrive i file .xlsx (")), qPrintable(error));
+    QVERIFY2(error.startsWith(QStringLiteral("Impossibile usare la libreria che scrive i file .xlsx")), qPrintable(error));
     QVERIFY2(error.contains(library.fileName()), qPrintable(error));
     QCOMPARE(workbook, QByteArray("untouched"));
 
