@@ -24,15 +24,17 @@ bool operator<(const SortKey &a, const SortKey &b) { return a.high != b.high ? a
 
 SortKey KeyOf(const QString &text, qsizetype from = 0)
 {
-    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype n = text.size();
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData()) + from;
+    const qsizetype n = text.size() - from;
+    const auto folded = [](char16_t c) -> quint64 { return char16_t(c - u'a') <= u'z' - u'a' ? c - 32 : c; };
     quint64 part[2] = {0, 0};
-    for (qsizetype i = 0; i < KeyLength; ++i) {
-        char16_t c = from + i < n ? p[from + i] : 0;
-        if (c >= u'a' && c <= u'z')
-            c = char16_t(c - 32);
-        part[i / 4] = (part[i / 4] << 16) | c;
+    if (n >= KeyLength) { // the usual case: no end of line to check for
+        for (int i = 0; i < KeyLength; ++i)
+            part[i / 4] = (part[i / 4] << 16) | folded(p[i]);
+        return {part[0], part[1]};
     }
+    for (qsizetype i = 0; i < KeyLength; ++i)
+        part[i / 4] = (part[i / 4] << 16) | (i < n ? folded(p[i]) : 0);
     return {part[0], part[1]};
 }
 
@@ -40,6 +42,30 @@ struct Keyed {
     SortKey key;
     qsizetype index; // of the line in the list being sorted
 };
+
+// Sorts [first, end) by less, keeping the order of equal elements. Most runs
+// of lines alike are a handful of lines (owners of a few units, common
+// names): those are put in order by insertion, without the buffer that
+// std::stable_sort asks the heap for on every call.
+template <typename Less> void StableSort(Keyed *first, Keyed *end, Less less)
+{
+    constexpr std::ptrdiff_t kByInsertion = 16;
+    if (end - first > kByInsertion) {
+        std::stable_sort(first, end, less);
+        return;
+    }
+    for (Keyed *i = first + 1; i < end; ++i) {
+        if (!less(*i, i[-1]))
+            continue;
+        const Keyed held = *i;
+        Keyed *j = i;
+        do {
+            *j = j[-1];
+            --j;
+        } while (j != first && less(held, j[-1]));
+        *j = held;
+    }
+}
 
 // Puts keyed[first, end) in list order, keeping the order of equal lines.
 // Their lines fold alike in the first 'from' characters: the run is ordered
@@ -72,7 +98,7 @@ void SortAlike(Keyed *first, Keyed *end, const QList<ListLine> &lines, qsizetype
         k->key = KeyOf(text, from);
         goesOn = goesOn || text.size() > from + KeyLength;
     }
-    std::stable_sort(first, end, [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
+    StableSort(first, end, [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
     for (Keyed *run = first; run != end;) {
         Keyed *runEnd = run + 1;
         while (runEnd != end && runEnd->key == run->key)
@@ -81,7 +107,7 @@ void SortAlike(Keyed *first, Keyed *end, const QList<ListLine> &lines, qsizetype
             if (goesOn)
                 SortAlike(run, runEnd, lines, from + KeyLength);
             else
-                std::stable_sort(run, runEnd, [&lines](const Keyed &a, const Keyed &b) {
+                StableSort(run, runEnd, [&lines](const Keyed &a, const Keyed &b) {
                     return lines.at(a.index).text.size() < lines.at(b.index).text.size();
                 });
         }
@@ -89,9 +115,9 @@ void SortAlike(Keyed *first, Keyed *end, const QList<ListLine> &lines, qsizetype
     }
 }
 
-} // namespace
-
-void SortLines(QList<ListLine> &lines)
+// SortLines with the first keys already made: keyed[i] holds the key of
+// lines[i] and i.
+void SortKeyed(QList<ListLine> &lines, std::vector<Keyed> keyed)
 {
     // Sorting once after reading: inserting each line into a sorted widget
     // costs a search and a move per line, which a large archive feels.
@@ -111,12 +137,7 @@ void SortLines(QList<ListLine> &lines)
     // names) are then ordered by the keys of the next eight characters, and
     // so on (SortAlike): comparisons of two numbers instead of walks along
     // two lines' shared beginnings.
-    const std::size_t n = std::size_t(lines.size());
-    std::vector<Keyed> keyed;
-    keyed.reserve(n);
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        keyed.push_back({KeyOf(lines.at(i).text), i});
-
+    const std::size_t n = keyed.size();
     constexpr int KeyBytes = 16;
     auto byteOf = [](const SortKey &key, int digit) -> unsigned {
         return digit < 8 ? unsigned(key.low >> (8 * digit)) & 0xFF : unsigned(key.high >> (8 * (digit - 8))) & 0xFF;
@@ -176,20 +197,42 @@ void SortLines(QList<ListLine> &lines)
     }
 }
 
+} // namespace
+
+void SortLines(QList<ListLine> &lines)
+{
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(lines.size()));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        keyed.push_back({KeyOf(lines.at(i).text), i});
+    SortKeyed(lines, std::move(keyed));
+}
+
 bool ReadListLines(const QString &path, QList<ListLine> &lines, QString *error)
 {
     lines.clear();
-    // Each part of the scan makes its own lines; the second part's follow
-    // the first's.
+    // Each part of the scan makes its own lines, and their sort keys while
+    // each line is fresh in the cache (on the part's own thread); the second
+    // part's follow the first's.
     QList<ListLine> second;
+    std::vector<Keyed> keyed, secondKeyed;
     const SplitScan::Outcome outcome = SplitScan::Scan(path, [&](int part, const char *record, int numero) {
-        if (!TScheda::IsHidden(record))
-            (part == 0 ? lines : second).append({SummaryLine(record), numero});
+        if (TScheda::IsHidden(record))
+            return;
+        QList<ListLine> &into = part == 0 ? lines : second;
+        std::vector<Keyed> &keys = part == 0 ? keyed : secondKeyed;
+        into.append({SummaryLine(record), numero});
+        keys.push_back({KeyOf(into.constLast().text), into.size() - 1});
     });
-    if (outcome.keepSecond)
+    if (outcome.keepSecond) {
+        const qsizetype offset = lines.size();
         lines.append(std::move(second));
+        keyed.reserve(keyed.size() + secondKeyed.size());
+        for (const Keyed &k : secondKeyed)
+            keyed.push_back({k.key, offset + k.index});
+    }
     if (!outcome.complete && error)
         *error = outcome.error;
-    SortLines(lines);
+    SortKeyed(lines, std::move(keyed));
     return outcome.complete;
 }

@@ -71,6 +71,8 @@ private slots:
     void listOrder_data();
     void listOrder();
     void sortLinesMatchesListOrder();
+    void sortLinesKeepsFileOrderOfLinesAlike_data();
+    void sortLinesKeepsFileOrderOfLinesAlike();
     void listLinesSortedVisibleAndNumbered();
     void listLinesOfALargeArchiveAsOneReaderFindsThem();
     void listLinesKeepWhatWasReadOnFailure();
@@ -242,6 +244,63 @@ void TestLookupRules::sortLinesMatchesListOrder()
             text += (random.bounded(2) ? U("  C.F. ") : U("  c.f. ")) + QString::number(random.bounded(5));
         lines.append({text, i + 1});
     }
+    QList<ListLine> expected = lines;
+    std::stable_sort(expected.begin(), expected.end(), [](const ListLine &a, const ListLine &b) {
+        return TextRules::CompareListOrder(a.text, b.text) < 0;
+    });
+    SortLines(lines);
+    QCOMPARE(lines.size(), expected.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QCOMPARE(lines[i].text, expected[i].text);
+        QCOMPARE(lines[i].record, expected[i].record);
+    }
+}
+
+// Groups of lines that differ only in the case of a..z (equal in list
+// order, so they must keep their file order), scattered through the file.
+// Their texts share long beginnings and use the characters on either side of
+// the folded range ('@' 'A' 'Z' '[' '`' 'a' 'z' '{'), so that every depth of
+// the sort and both ways of ordering a run (small runs and large ones) meet
+// lines alike.
+void TestLookupRules::sortLinesKeepsFileOrderOfLinesAlike_data()
+{
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<int>("largestGroup");
+    QTest::newRow("many small groups") << 700 << 4;
+    QTest::newRow("fewer, larger groups") << 60 << 40;
+}
+
+void TestLookupRules::sortLinesKeepsFileOrderOfLinesAlike()
+{
+    QFETCH(int, groups);
+    QFETCH(int, largestGroup);
+    const QString letters = U("@AZ[`az{ m");
+    QRandomGenerator random(20261215);
+    const auto pick = [&] { return letters.at(int(random.bounded(letters.size()))); };
+    const auto flipCase = [&](QString text) {
+        for (QChar &c : text)
+            if (c.isLetter() && random.bounded(2))
+                c = c.isUpper() ? c.toLower() : c.toUpper();
+        return text;
+    };
+    QStringList stems; // a few shared beginnings of 8 to 20 characters
+    for (int i = 0; i < 6; ++i) {
+        QString stem;
+        for (int n = 8 + int(random.bounded(13)); n > 0; --n)
+            stem += pick();
+        stems << stem;
+    }
+    QList<ListLine> lines;
+    for (int g = 0; g < groups; ++g) {
+        QString text = stems.at(int(random.bounded(stems.size())));
+        for (int n = int(random.bounded(12)); n > 0; --n)
+            text += pick();
+        for (int k = 1 + int(random.bounded(largestGroup)); k > 0; --k)
+            lines.insert(random.bounded(lines.size() + 1), {flipCase(text), 0});
+    }
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        lines[i].record = int(i) + 1;
+
     QList<ListLine> expected = lines;
     std::stable_sort(expected.begin(), expected.end(), [](const ListLine &a, const ListLine &b) {
         return TextRules::CompareListOrder(a.text, b.text) < 0;
