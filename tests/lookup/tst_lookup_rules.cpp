@@ -50,6 +50,15 @@ QList<int> Numbers(const QList<ListLine> &lines)
     return out;
 }
 
+// The lines as a stable sort by the plain list comparison puts them.
+QList<ListLine> StableListOrder(QList<ListLine> lines)
+{
+    std::stable_sort(lines.begin(), lines.end(), [](const ListLine &a, const ListLine &b) {
+        return TextRules::CompareListOrder(a.text, b.text) < 0;
+    });
+    return lines;
+}
+
 SearchFilter::Texts Filters(const FilterMap &given)
 {
     SearchFilter::Texts f;
@@ -244,16 +253,10 @@ void TestLookupRules::sortLinesMatchesListOrder()
             text += (random.bounded(2) ? U("  C.F. ") : U("  c.f. ")) + QString::number(random.bounded(5));
         lines.append({text, i + 1});
     }
-    QList<ListLine> expected = lines;
-    std::stable_sort(expected.begin(), expected.end(), [](const ListLine &a, const ListLine &b) {
-        return TextRules::CompareListOrder(a.text, b.text) < 0;
-    });
+    const QList<ListLine> expected = StableListOrder(lines);
     SortLines(lines);
-    QCOMPARE(lines.size(), expected.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QCOMPARE(lines[i].text, expected[i].text);
-        QCOMPARE(lines[i].record, expected[i].record);
-    }
+    QCOMPARE(Texts(lines), Texts(expected));
+    QCOMPARE(Numbers(lines), Numbers(expected));
 }
 
 // Groups of lines that differ only in the case of a..z (equal in list
@@ -301,16 +304,10 @@ void TestLookupRules::sortLinesKeepsFileOrderOfLinesAlike()
     for (qsizetype i = 0; i < lines.size(); ++i)
         lines[i].record = int(i) + 1;
 
-    QList<ListLine> expected = lines;
-    std::stable_sort(expected.begin(), expected.end(), [](const ListLine &a, const ListLine &b) {
-        return TextRules::CompareListOrder(a.text, b.text) < 0;
-    });
+    const QList<ListLine> expected = StableListOrder(lines);
     SortLines(lines);
-    QCOMPARE(lines.size(), expected.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QCOMPARE(lines[i].text, expected[i].text);
-        QCOMPARE(lines[i].record, expected[i].record);
-    }
+    QCOMPARE(Texts(lines), Texts(expected));
+    QCOMPARE(Numbers(lines), Numbers(expected));
 }
 
 // A large archive is read in two parts at once: the lines must be those one
