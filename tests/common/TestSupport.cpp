@@ -149,3 +149,15 @@ QList<QStringList> XlsCells(const QByteArray &file)
     }
     return grid;
 }
+
+OpaqueMatch CompareOpaquePixels(const QImage &picture, const QImage &onScreen)
+{
+    OpaqueMatch match;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y).alpha() == 255) {
+                ++match.opaque;
+                match.wrong += onScreen.pixelColor(x, y) != picture.pixelColor(x, y);
+            }
+    return match;
+}

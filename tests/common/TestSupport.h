@@ -1,6 +1,7 @@
 #pragma once
 #include "storage/TScheda.h"
 
+#include <QImage>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -80,3 +81,11 @@ private:
 // The cells of an .xls export file, row by row: the text of every <td>,
 // decoded from Windows-1252 and unescaped.
 QList<QStringList> XlsCells(const QByteArray &file);
+
+// How a picture shows on screen: its fully opaque pixels, and how many of
+// them the screen's image (same origin) has in another colour.
+struct OpaqueMatch {
+    int opaque = 0;
+    int wrong = 0;
+};
+OpaqueMatch CompareOpaquePixels(const QImage &picture, const QImage &onScreen);

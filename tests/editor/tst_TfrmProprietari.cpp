@@ -943,15 +943,9 @@ void TestTfrmProprietari::picturesAreTheEditorsOwn()
     // What the screen shows is that picture: every opaque pixel of it.
     const QImage onScreen = widget->grab().toImage();
     QCOMPARE(onScreen.size(), geometry.size());
-    int opaque = 0, wrong = 0;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if (expected.pixelColor(x, y).alpha() == 255) {
-                ++opaque;
-                wrong += onScreen.pixelColor(x, y) != expected.pixelColor(x, y);
-            }
-    QVERIFY(opaque > 0);
-    QCOMPARE(wrong, 0);
+    const OpaqueMatch match = CompareOpaquePixels(expected, onScreen);
+    QVERIFY(match.opaque > 0);
+    QCOMPARE(match.wrong, 0);
 }
 
 void TestTfrmProprietari::boxesAreColouredBeforeAnyShowing()

@@ -780,15 +780,9 @@ void TestLookupWindows::picturesDrawnWhenShown()
     // drawn ones.
     const QImage onScreen = label->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(onScreen.size(), geometry.size());
-    int opaque = 0, wrong = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            if (picture.pixelColor(x, y).alpha() == 255) {
-                ++opaque;
-                wrong += onScreen.pixelColor(x, y) != picture.pixelColor(x, y);
-            }
-    QVERIFY(opaque > 20);
-    QCOMPARE(wrong, 0);
+    const OpaqueMatch match = CompareOpaquePixels(picture, onScreen);
+    QVERIFY(match.opaque > 20);
+    QCOMPARE(match.wrong, 0);
 }
 
 QTEST_MAIN(TestLookupWindows)
