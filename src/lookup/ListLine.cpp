@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -22,10 +24,10 @@ struct SortKey {
 bool operator==(const SortKey &a, const SortKey &b) { return a.high == b.high && a.low == b.low; }
 bool operator<(const SortKey &a, const SortKey &b) { return a.high != b.high ? a.high < b.high : a.low < b.low; }
 
-SortKey KeyOf(const QString &text, qsizetype from = 0)
+SortKey KeyOf(const char16_t *text, qsizetype size, qsizetype from = 0)
 {
-    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData()) + from;
-    const qsizetype n = text.size() - from;
+    const char16_t *p = text + from;
+    const qsizetype n = size - from;
     const auto folded = [](char16_t c) -> quint64 { return char16_t(c - u'a') <= u'z' - u'a' ? c - 32 : c; };
     quint64 part[2] = {0, 0};
     if (n >= KeyLength) { // the usual case: no end of line to check for
@@ -38,10 +40,22 @@ SortKey KeyOf(const QString &text, qsizetype from = 0)
     return {part[0], part[1]};
 }
 
+// A line while it is sorted: its key, where its characters are (they stay
+// in place while the lines move: the runs of lines alike read them without
+// first looking the line up in the list) and where the line is in the list.
 struct Keyed {
     SortKey key;
-    qsizetype index; // of the line in the list being sorted
+    const char16_t *text;
+    int size;
+    int index;
 };
+
+const char16_t *CharsOf(const QString &text) { return reinterpret_cast<const char16_t *>(text.constData()); }
+
+Keyed KeyedLine(const QString &text, qsizetype index)
+{
+    return {KeyOf(CharsOf(text), text.size()), CharsOf(text), int(text.size()), int(index)};
+}
 
 // Sorts [first, end) by less, keeping the order of equal elements. Most runs
 // of lines alike are a handful of lines (owners of a few units, common
@@ -72,20 +86,18 @@ template <typename Less> void StableSort(Keyed *first, Keyed *end, Less less)
 // by the key of the next eight after those all its lines share, and runs
 // still alike go on eight characters further; lines alike to the end of the
 // shortest come shortest first, as TextRules::CompareListOrder has them.
-void SortAlike(Keyed *first, Keyed *end, const QList<ListLine> &lines, qsizetype from)
+void SortAlike(Keyed *first, Keyed *end, qsizetype from)
 {
     if (end - first < 2)
         return;
     // Characters that every line of the run has exactly alike (often the
     // whole owner's column, for an owner of several units) need no key: the
     // keys start where some line first differs from the run's first line.
-    const QString &head = lines.at(first->index).text;
-    const char16_t *h = reinterpret_cast<const char16_t *>(head.constData());
-    qsizetype shared = head.size();
+    const char16_t *h = first->text;
+    qsizetype shared = first->size;
     for (Keyed *k = first + 1; k != end && shared > from; ++k) {
-        const QString &text = lines.at(k->index).text;
-        const char16_t *t = reinterpret_cast<const char16_t *>(text.constData());
-        const qsizetype limit = qMin(shared, text.size());
+        const char16_t *t = k->text;
+        const qsizetype limit = qMin<qsizetype>(shared, k->size);
         qsizetype i = from;
         while (i < limit && h[i] == t[i])
             ++i;
@@ -94,9 +106,8 @@ void SortAlike(Keyed *first, Keyed *end, const QList<ListLine> &lines, qsizetype
     from = qMax(from, shared);
     bool goesOn = false;
     for (Keyed *k = first; k != end; ++k) {
-        const QString &text = lines.at(k->index).text;
-        k->key = KeyOf(text, from);
-        goesOn = goesOn || text.size() > from + KeyLength;
+        k->key = KeyOf(k->text, k->size, from);
+        goesOn = goesOn || k->size > from + KeyLength;
     }
     StableSort(first, end, [](const Keyed &a, const Keyed &b) { return a.key < b.key; });
     for (Keyed *run = first; run != end;) {
@@ -105,11 +116,9 @@ void SortAlike(Keyed *first, Keyed *end, const QList<ListLine> &lines, qsizetype
             ++runEnd;
         if (runEnd - run > 1) {
             if (goesOn)
-                SortAlike(run, runEnd, lines, from + KeyLength);
+                SortAlike(run, runEnd, from + KeyLength);
             else
-                StableSort(run, runEnd, [&lines](const Keyed &a, const Keyed &b) {
-                    return lines.at(a.index).text.size() < lines.at(b.index).text.size();
-                });
+                StableSort(run, runEnd, [](const Keyed &a, const Keyed &b) { return a.size < b.size; });
         }
         run = runEnd;
     }
@@ -166,13 +175,37 @@ void SortKeyed(QList<ListLine> &lines, std::vector<Keyed> keyed)
         std::swap(from, to);
     }
 
-    for (Keyed *run = from, *last = from + n; run != last;) {
-        Keyed *runEnd = run + 1;
-        while (runEnd != last && runEnd->key == run->key)
-            ++runEnd;
-        SortAlike(run, runEnd, lines, KeyLength);
-        run = runEnd;
+    // The runs of equal keys are independent of one another: on a long list
+    // the runs of the second half (from the first run that starts past the
+    // middle) are ordered on a second thread while this one orders the
+    // first half's.
+    const auto sortRuns = [](Keyed *run, Keyed *last) {
+        while (run != last) {
+            Keyed *runEnd = run + 1;
+            while (runEnd != last && runEnd->key == run->key)
+                ++runEnd;
+            SortAlike(run, runEnd, KeyLength);
+            run = runEnd;
+        }
+    };
+    Keyed *const last = from + n;
+    Keyed *split = last;
+    if (qsizetype(n) >= MinLinesToSortOnTwoThreads) {
+        split = from + n / 2;
+        while (split != last && split->key == split[-1].key)
+            ++split;
     }
+    std::thread second;
+    if (split != last) {
+        try {
+            second = std::thread(sortRuns, split, last);
+        } catch (const std::system_error &) {
+            split = last; // no second thread: this one orders every run
+        }
+    }
+    sortRuns(from, split);
+    if (second.joinable())
+        second.join();
     if (from != keyed.data())
         keyed.swap(spare);
 
@@ -186,7 +219,7 @@ void SortKeyed(QList<ListLine> &lines, std::vector<Keyed> keyed)
         qsizetype to = start;
         for (;;) {
             const qsizetype from = keyed[std::size_t(to)].index;
-            keyed[std::size_t(to)].index = to; // in place
+            keyed[std::size_t(to)].index = int(to); // in place
             if (from == start) {
                 line[to] = std::move(held);
                 break;
@@ -204,7 +237,7 @@ void SortLines(QList<ListLine> &lines)
     std::vector<Keyed> keyed;
     keyed.reserve(std::size_t(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i)
-        keyed.push_back({KeyOf(lines.at(i).text), i});
+        keyed.push_back(KeyedLine(lines.at(i).text, i));
     SortKeyed(lines, std::move(keyed));
 }
 
@@ -222,14 +255,16 @@ bool ReadListLines(const QString &path, QList<ListLine> &lines, QString *error)
         QList<ListLine> &into = part == 0 ? lines : second;
         std::vector<Keyed> &keys = part == 0 ? keyed : secondKeyed;
         into.append({SummaryLine(record), numero});
-        keys.push_back({KeyOf(into.constLast().text), into.size() - 1});
+        keys.push_back(KeyedLine(into.constLast().text, into.size() - 1));
     });
     if (outcome.keepSecond) {
         const qsizetype offset = lines.size();
         lines.append(std::move(second));
         keyed.reserve(keyed.size() + secondKeyed.size());
-        for (const Keyed &k : secondKeyed)
-            keyed.push_back({k.key, offset + k.index});
+        for (Keyed k : secondKeyed) {
+            k.index += int(offset);
+            keyed.push_back(k);
+        }
     }
     if (!outcome.complete && error)
         *error = outcome.error;

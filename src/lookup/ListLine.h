@@ -16,6 +16,10 @@ struct ListLine {
 // file order.
 void SortLines(QList<ListLine> &lines);
 
+// From this many lines on, the sort orders the lines alike in their first
+// characters on two threads: the first half of the list on the calling one.
+constexpr qsizetype MinLinesToSortOnTwoThreads = 2048;
+
 // The lines of the record list: every record of the archive whose marker is
 // not "NO", in list order. On a failure to open or read the archive the lines
 // read so far are kept (sorted) and the function returns false; the window

@@ -269,14 +269,21 @@ void TestLookupRules::sortLinesKeepsFileOrderOfLinesAlike_data()
 {
     QTest::addColumn<int>("groups");
     QTest::addColumn<int>("largestGroup");
-    QTest::newRow("many small groups") << 700 << 4;
-    QTest::newRow("fewer, larger groups") << 60 << 40;
+    QTest::addColumn<bool>("twoThreads"); // long enough to be sorted on two threads
+    QTest::newRow("many small groups") << 700 << 4 << false;
+    QTest::newRow("fewer, larger groups") << 60 << 40 << false;
+    // A few stems make a few long runs of lines alike in their first eight
+    // characters: one of them holds the middle of the list, where the
+    // second thread's share would start.
+    QTest::newRow("long list, many small groups") << 2000 << 4 << true;
+    QTest::newRow("long list, large groups") << 150 << 60 << true;
 }
 
 void TestLookupRules::sortLinesKeepsFileOrderOfLinesAlike()
 {
     QFETCH(int, groups);
     QFETCH(int, largestGroup);
+    QFETCH(bool, twoThreads);
     const QString letters = U("@AZ[`az{ m");
     QRandomGenerator random(20261215);
     const auto pick = [&] { return letters.at(int(random.bounded(letters.size()))); };
@@ -303,6 +310,7 @@ void TestLookupRules::sortLinesKeepsFileOrderOfLinesAlike()
     }
     for (qsizetype i = 0; i < lines.size(); ++i)
         lines[i].record = int(i) + 1;
+    QCOMPARE(lines.size() >= MinLinesToSortOnTwoThreads, twoThreads);
 
     const QList<ListLine> expected = StableListOrder(lines);
     SortLines(lines);
