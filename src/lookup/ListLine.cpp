@@ -124,8 +124,8 @@ void SortAlike(Keyed *first, Keyed *end, qsizetype from)
     }
 }
 
-// SortLines with the first keys already made: keyed[i] holds the key of
-// lines[i] and i.
+// SortLines with the lines' sort entries already made: keyed[i] is
+// KeyedLine(lines[i].text, i).
 void SortKeyed(QList<ListLine> &lines, std::vector<Keyed> keyed)
 {
     // Sorting once after reading: inserting each line into a sorted widget
@@ -176,9 +176,9 @@ void SortKeyed(QList<ListLine> &lines, std::vector<Keyed> keyed)
     }
 
     // The runs of equal keys are independent of one another: on a long list
-    // the runs of the second half (from the first run that starts past the
-    // middle) are ordered on a second thread while this one orders the
-    // first half's.
+    // the runs from the middle on (the split moved to the end of the run that
+    // holds the middle) are ordered on a second thread while this one orders
+    // the others.
     const auto sortRuns = [](Keyed *run, Keyed *last) {
         while (run != last) {
             Keyed *runEnd = run + 1;
