@@ -526,9 +526,10 @@ void MemoryExport(benchmark::State &state, int records)
 // window painted), one entry per launch, by probe and point.
 std::map<std::string, std::map<std::string, std::vector<double>>> g_launches;
 
-// Starts the probe, waits for its end and returns the seconds from the spawn
-// to each point it reported; empty (and error set) on a failed run.
-std::map<std::string, double> LaunchOnce(const char *program, std::string *error)
+// Starts the probe (with one argument, when given), waits for its end and
+// returns the seconds from the spawn to each point it reported; empty (and
+// error set) on a failed run.
+std::map<std::string, double> LaunchOnce(const char *program, const char *argument, std::string *error)
 {
     int fds[2];
     if (pipe(fds) != 0) {
@@ -540,7 +541,7 @@ std::map<std::string, double> LaunchOnce(const char *program, std::string *error
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
-    char *argv[] = {const_cast<char *>(program), nullptr};
+    char *argv[] = {const_cast<char *>(program), const_cast<char *>(argument), nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
@@ -575,22 +576,47 @@ std::map<std::string, double> LaunchOnce(const char *program, std::string *error
     return marks;
 }
 
-void Startup(benchmark::State &state, std::string name, std::string program)
+// A program the start-up benchmark launches, and the name its points are
+// kept under.
+struct Probe {
+    std::string name;
+    std::string program;
+    std::string argument; // empty for none
+};
+
+// Launches the probes in turn, round after round: the speed of this kind of
+// machine drifts from minute to minute, and launching each probe in a batch
+// of its own would compare one probe's slow minute with another's quick
+// one. The iteration's time is the last probe's.
+void Startup(benchmark::State &state, std::vector<Probe> probes)
 {
     std::string error;
-    if (LaunchOnce(program.c_str(), &error).empty()) { // warms the disk cache and the font cache
-        state.SkipWithError(error.c_str());
-        return;
+    const auto launch = [&](const Probe &p) {
+        return LaunchOnce(p.program.c_str(), p.argument.empty() ? nullptr : p.argument.c_str(), &error);
+    };
+    for (const Probe &p : probes) {
+        if (launch(p).empty()) { // warms the disk cache and the font cache
+            state.SkipWithError(error.c_str());
+            return;
+        }
     }
     for (auto _ : state) {
-        const std::map<std::string, double> marks = LaunchOnce(program.c_str(), &error);
-        if (marks.empty()) {
+        bool failed = false;
+        for (const Probe &p : probes) {
+            const std::map<std::string, double> marks = launch(p);
+            if (marks.empty()) {
+                failed = true;
+                break;
+            }
+            if (&p == &probes.back())
+                state.SetIterationTime(marks.at("shown"));
+            for (const auto &[mark, seconds] : marks)
+                g_launches[p.name][mark].push_back(seconds);
+        }
+        if (failed) {
             state.SkipWithError(error.c_str());
             break;
         }
-        state.SetIterationTime(marks.at("shown"));
-        for (const auto &[mark, seconds] : marks)
-            g_launches[name][mark].push_back(seconds);
     }
 }
 
@@ -787,6 +813,9 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
                     g_launches["vellora"]["shown"].size());
         std::printf("  empty Qt window         %8.1f ms   (main entered at %.1f ms, application object ready at %.1f ms)\n",
                     empty * 1e3, launches("empty_window", "main") * 1e3, launches("empty_window", "application") * 1e3);
+        if (const double label = launches("label_window"); label > 0)
+            std::printf("  Qt window with one label%8.1f ms = %.2fx (no target: the first text any window shows)\n",
+                        label * 1e3, label / empty);
         std::printf("  Vellora, login window   %8.1f ms = %.2fx (target <= 1.5x)  %s\n", vellora * 1e3,
                     vellora / empty, met ? "met" : "MISSED");
         std::printf("    main entered (libraries) %8.1f ms\n", launches("vellora", "main") * 1e3);
@@ -886,11 +915,10 @@ int main(int argc, char **argv)
     CliCompare::Register(sizes, Archive);
     if (startupRuns > 0) {
         const std::string dir = QCoreApplication::applicationDirPath().toStdString() + "/";
-        benchmark::RegisterBenchmark("startup/empty_window", Startup, "empty_window", dir + "bench-empty-window")
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->Iterations(startupRuns);
-        benchmark::RegisterBenchmark("startup/vellora", Startup, "vellora", dir + "bench-startup-probe")
+        const std::vector<Probe> probes = {{"empty_window", dir + "bench-empty-window", ""},
+                                           {"label_window", dir + "bench-empty-window", "--label"},
+                                           {"vellora", dir + "bench-startup-probe", ""}};
+        benchmark::RegisterBenchmark("startup/vellora", Startup, probes)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(startupRuns);
