@@ -10,7 +10,11 @@
 #include <sys/types.h>
 
 #ifdef _WIN32
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QThread>
 #include <io.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -52,6 +56,42 @@ void SyncFolder(const QString &path)
 #endif
 }
 
+#ifdef _WIN32
+int g_retryMilliseconds = 3000;
+
+const wchar_t *Wide(const QString &path) { return reinterpret_cast<const wchar_t *>(path.utf16()); }
+
+QString WindowsReason(DWORD code)
+{
+    wchar_t *text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                       | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
+    QString reason = n ? QString::fromWCharArray(text, int(n)).trimmed() : QStringLiteral("errore %1").arg(code);
+    if (text)
+        LocalFree(text);
+    return reason;
+}
+
+// The temporary file is removed whatever happened to it.
+void Discard(QFile &file)
+{
+    if (file.fileName().isEmpty())
+        return;
+    file.close();
+    file.remove();
+    file.setFileName(QString());
+}
+
+// Opens a path for its attributes only, sharing everything, so that even a
+// file another program holds can be looked at. Folders need the backup flag.
+HANDLE OpenForAttributes(const QString &path)
+{
+    return CreateFileW(Wide(QDir::toNativeSeparators(path)), 0,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+#else
 // QSaveFile::cancelWriting() only marks the file; the commit that follows
 // sees the mark, removes the temporary file and leaves the target alone.
 void Discard(QSaveFile &file)
@@ -61,9 +101,53 @@ void Discard(QSaveFile &file)
     file.cancelWriting();
     file.commit();
 }
+#endif
 
 } // namespace
 
+#ifdef _WIN32
+Writer::Writer(const QString &path)
+    : m_path(path)
+{
+}
+
+void SetReplaceRetryTime(int milliseconds) { g_retryMilliseconds = milliseconds; }
+
+// Moves the flushed temporary file over the target. Sharing and access
+// violations come from another program holding the target (or, right after
+// it, the temporary file): they are tried again until the retry time is up.
+bool Writer::MoveIntoPlace()
+{
+    const QString from = QDir::toNativeSeparators(m_file.fileName());
+    const QString to = QDir::toNativeSeparators(m_path);
+    QElapsedTimer clock;
+    clock.start();
+    DWORD code = 0;
+    for (int wait = 20;; wait = qMin(wait * 2, 250)) {
+        if (MoveFileExW(Wide(from), Wide(to), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        code = GetLastError();
+        const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION
+                          || code == ERROR_ACCESS_DENIED || code == ERROR_USER_MAPPED_FILE;
+        if (!held || clock.elapsed() >= g_retryMilliseconds)
+            break;
+        QThread::msleep(wait);
+    }
+    Discard(m_file);
+    const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION
+                      || code == ERROR_USER_MAPPED_FILE
+                      || (code == ERROR_ACCESS_DENIED && KindOf(m_path) == Kind::Regular
+                          && !(GetFileAttributesW(Wide(to)) & FILE_ATTRIBUTE_READONLY));
+    if (held)
+        m_error = QStringLiteral("Il file %1 è aperto in un altro programma (per esempio Excel): chiudetelo e "
+                                 "riprovate. Il file precedente è rimasto com'era.")
+                      .arg(to);
+    else
+        m_error = QStringLiteral("Impossibile sostituire il file %1: %2").arg(to, WindowsReason(code));
+    m_failed = true;
+    return false;
+}
+#else
 Writer::Writer(const QString &path)
     : m_path(path), m_file(path)
 {
@@ -71,6 +155,7 @@ Writer::Writer(const QString &path)
     // no temporary file can be made beside the target, the write fails.
     m_file.setDirectWriteFallback(false);
 }
+#endif
 
 Writer::~Writer() { Discard(m_file); }
 
@@ -94,9 +179,31 @@ bool Writer::open()
         m_failed = true;
         return false;
     }
+#ifdef _WIN32
+    // A new name beside the target, never an existing file.
+    Discard(m_file);
+    const QFileInfo target(m_path);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        m_file.setFileName(target.absoluteDir().filePath(
+            QStringLiteral("%1.%2.tmp").arg(target.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                                    QLatin1Char('0'))));
+        if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return true;
+        if (m_file.error() != QFileDevice::OpenError || !m_file.exists())
+            break;
+    }
+    const QString reason = m_file.errorString();
+    m_file.setFileName(QString());
+    m_error = QStringLiteral("Impossibile creare il file %1").arg(QDir::toNativeSeparators(m_path));
+    if (!reason.isEmpty())
+        m_error += QStringLiteral(": ") + reason;
+    m_failed = true;
+    return false;
+#else
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed(QStringLiteral("Impossibile creare il file %1").arg(QDir::toNativeSeparators(m_path)));
     return true;
+#endif
 }
 
 bool Writer::write(const char *data, qint64 size)
@@ -146,6 +253,13 @@ bool Writer::commit()
         m_failed = true;
         return false;
     }
+#ifdef _WIN32
+    m_file.close();
+    if (!MoveIntoPlace())
+        return false;
+    m_file.setFileName(QString());
+    return true;
+#else
     if (!m_file.commit()) {
         const QString reason = m_file.errorString();
         m_error = QStringLiteral("Impossibile sostituire il file %1").arg(where);
@@ -156,6 +270,7 @@ bool Writer::commit()
     }
     SyncFolder(m_path);
     return true;
+#endif
 }
 
 void Writer::cancel() { Discard(m_file); }
@@ -172,9 +287,19 @@ bool Write(const QString &path, const QByteArray &bytes, QString *error)
 bool SameFile(const QString &a, const QString &b)
 {
 #ifdef _WIN32
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    const QString cb = QFileInfo(b).canonicalFilePath();
-    return !ca.isEmpty() && ca.compare(cb, Qt::CaseInsensitive) == 0;
+    const auto identity = [](const QString &path, BY_HANDLE_FILE_INFORMATION &info) {
+        const HANDLE h = OpenForAttributes(path);
+        if (h == INVALID_HANDLE_VALUE)
+            return false;
+        const bool ok = GetFileInformationByHandle(h, &info);
+        CloseHandle(h);
+        return ok;
+    };
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    if (!identity(a, ia) || !identity(b, ib))
+        return false;
+    return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber && ia.nFileIndexHigh == ib.nFileIndexHigh
+           && ia.nFileIndexLow == ib.nFileIndexLow;
 #else
     struct stat sa, sb;
     if (::stat(QFile::encodeName(a).constData(), &sa) != 0)
@@ -188,14 +313,21 @@ bool SameFile(const QString &a, const QString &b)
 Kind KindOf(const QString &path)
 {
 #ifdef _WIN32
-    struct _stat64 st;
-    if (_wstat64(reinterpret_cast<const wchar_t *>(path.utf16()), &st) != 0)
-        return Kind::Missing;
-    if ((st.st_mode & _S_IFMT) == _S_IFREG)
-        return Kind::Regular;
-    if ((st.st_mode & _S_IFMT) == _S_IFDIR)
-        return Kind::Directory;
-    return Kind::Other;
+    // What the handle leads to decides, not the name: "C:\\dati\\NUL.vlr" is
+    // the null device, whatever folder and extension it is given.
+    const HANDLE h = OpenForAttributes(path);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? Kind::Missing : Kind::Other;
+    }
+    Kind kind = Kind::Other;
+    if (GetFileType(h) == FILE_TYPE_DISK) {
+        BY_HANDLE_FILE_INFORMATION info;
+        if (GetFileInformationByHandle(h, &info))
+            kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? Kind::Directory : Kind::Regular;
+    }
+    CloseHandle(h);
+    return kind;
 #else
     struct stat st;
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)

@@ -3,8 +3,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
 
 namespace Cli {
 
@@ -34,13 +41,47 @@ int Run(const Command &command, const QStringList &args)
         return Fail(QStringLiteral("Memoria insufficiente per completare il comando."));
     } catch (const std::exception &e) {
         std::fflush(stdout);
-        return Fail(QStringLiteral("Errore: %1").arg(QString::fromLocal8Bit(e.what())));
+        // The program's own exceptions carry UTF-8 text.
+        return Fail(QStringLiteral("Errore: %1").arg(QString::fromUtf8(e.what())));
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         Err(QStringLiteral("Impossibile scrivere l'uscita del comando.\n"));
         return Failure;
     }
     return result;
+}
+
+#ifdef _WIN32
+namespace {
+UINT g_consoleCodePage = 0;
+void RestoreConsoleCodePage()
+{
+    if (g_consoleCodePage != 0)
+        SetConsoleOutputCP(g_consoleCodePage);
+}
+} // namespace
+#endif
+
+void PrepareStandardStreams()
+{
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // Only a console needs telling that the bytes are UTF-8; files and pipes
+    // receive them as they are. The console keeps its code page after the
+    // program ends, so the previous one is put back then.
+    DWORD mode = 0;
+    const bool console = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode)
+                         || GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode);
+    if (console && GetConsoleOutputCP() != CP_UTF8) {
+        g_consoleCodePage = GetConsoleOutputCP();
+        if (SetConsoleOutputCP(CP_UTF8))
+            std::atexit(RestoreConsoleCodePage);
+        else
+            g_consoleCodePage = 0;
+    }
+#endif
 }
 
 namespace {

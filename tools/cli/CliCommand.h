@@ -30,6 +30,13 @@ const QList<Command> &Commands();
 // failures, with the message on stderr.
 int Run(const Command &command, const QStringList &args);
 
+// Puts standard input, output and error in the state the commands expect,
+// before anything is read or written: on Windows they are switched to binary
+// mode (otherwise "\n" would go out as "\r\n" and a Ctrl-Z byte would end
+// the input), and a console shows UTF-8 for as long as the program runs.
+// Elsewhere nothing needs doing.
+void PrepareStandardStreams();
+
 // The program's arguments as the system handed them over (argv, ending with
 // a null pointer), for a command that passes them on unchanged.
 void SetRawArguments(char **argv);

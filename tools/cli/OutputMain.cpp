@@ -14,6 +14,7 @@ int main(int argc, char *argv[])
 {
     // The stampa commands lay out text, which needs the font database of a
     // GUI application; they never show a window, so no display is needed.
+    Cli::PrepareStandardStreams();
     std::unique_ptr<QCoreApplication> app;
     if (argc > 1 && std::strcmp(argv[1], "stampa") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

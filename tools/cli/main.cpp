@@ -22,6 +22,7 @@ int main(int argc, char *argv[])
 {
     // Qt Core alone: the stampa command, the one that needs Qt Gui, is run by
     // vellora-cli-stampa (see CmdStampa.cpp).
+    Cli::PrepareStandardStreams();
     QCoreApplication app(argc, argv);
     Cli::SetRawArguments(argv);
     QStringList args = app.arguments().mid(1);
