@@ -14,6 +14,10 @@
 #include <map>
 #include <type_traits>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace XlsxFile {
 
 namespace {
@@ -58,7 +62,20 @@ const Api *LoadApi(QString &error)
         return &it->second;
     // Never unloaded: a QLibrary left alone keeps the library in the process.
     QLibrary library(file);
+#ifdef _WIN32
+    // Windows looks for the libraries a DLL needs beside the program, not
+    // beside the DLL: lib/ is added to the search for this one load.
+    const bool inFolder = QFileInfo(file).isAbsolute();
+    if (inFolder)
+        SetDllDirectoryW(reinterpret_cast<const wchar_t *>(
+            QDir::toNativeSeparators(QFileInfo(file).absolutePath()).utf16()));
+    const bool loadedNow = library.load();
+    if (inFolder)
+        SetDllDirectoryW(nullptr);
+    if (!loadedNow) {
+#else
     if (!library.load()) {
+#endif
         // Qt's reason names the file.
         error = QStringLiteral("Impossibile usare la libreria che scrive i file .xlsx. %1").arg(library.errorString());
         return nullptr;
@@ -93,7 +110,7 @@ const Api *LoadApi(QString &error)
 QString LibraryName()
 {
 #if defined(_WIN32)
-    return QStringLiteral("xlsxwriter.dll");
+    return QStringLiteral("libxlsxwriter.dll"); // as MinGW names it
 #elif defined(__APPLE__)
     return QStringLiteral("libxlsxwriter." LXW_SOVERSION ".dylib");
 #else

@@ -17,7 +17,14 @@ int main(int argc, char *argv[])
     Cli::PrepareStandardStreams();
     std::unique_ptr<QCoreApplication> app;
     if (argc > 1 && std::strcmp(argv[1], "stampa") == 0) {
+#ifdef _WIN32
+        // The offscreen platform's font list on Windows holds only Qt's own
+        // fonts folder, none of the system's: the PDF would lose Arial and
+        // Courier New. The minimal platform with fonts reads Windows' list.
+        qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
+#else
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
         app = std::make_unique<QGuiApplication>(argc, argv);
         BundledFonts::Load();
     } else {
