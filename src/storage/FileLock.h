@@ -24,6 +24,9 @@ public:
     // lacking lock support altogether (then the write goes on unlocked, as
     // the archive format itself has no locking).
     bool ok() const { return m_ok; }
+    // Whether the lock is really held (false where the file system has no
+    // locks and the write goes on unlocked).
+    bool held() const { return m_locked; }
 
 private:
     int m_fd;

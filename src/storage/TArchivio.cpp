@@ -1,9 +1,12 @@
 #include "storage/TArchivio.h"
 
+#include "storage/BatchJournal.h"
 #include "storage/FileLock.h"
+#include "storage/SafeFile.h"
 
 #include <QFileInfo>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #ifdef _WIN32
@@ -25,6 +28,13 @@ QString NotAnArchive(const QString &path, bool isDir)
 }
 } // namespace
 
+void TArchivio::IgnoreFileSizeSignal()
+{
+#ifdef SIGXFSZ
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
 TArchivio::~TArchivio() { Chiudi(); }
 
 void TArchivio::fail(const QString &what) const
@@ -43,10 +53,12 @@ void TArchivio::Apri(const QString &path, Modo modo)
     const QIODevice::OpenMode qtMode =
         (modo == Modo::Lettura ? QIODevice::ReadOnly : QIODevice::ReadWrite) | QIODevice::Unbuffered;
 #ifdef _WIN32
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        throw ArchiveError(NotAnArchive(path, info.isDir()));
-    if (modo == Modo::Lettura && !info.exists())
+    // What the name leads to decides: "NUL.vlr" or "COM1.vlr" is a device on
+    // Windows, whatever the folder, and a device is never an archive.
+    const SafeFile::Kind kind = SafeFile::KindOf(path);
+    if (kind == SafeFile::Kind::Directory || kind == SafeFile::Kind::Other)
+        throw ArchiveError(NotAnArchive(path, kind == SafeFile::Kind::Directory));
+    if (modo == Modo::Lettura && kind == SafeFile::Kind::Missing)
         throw ArchiveError(QStringLiteral("L'archivio %1 non esiste.").arg(path));
     m_file.setFileName(path);
     // ReadWrite never truncates; it creates the file only when none exists.
@@ -175,9 +187,11 @@ void TArchivio::readAt(qint64 offset, TScheda &scheda)
     }
 }
 
-void TArchivio::writeAt(qint64 offset, const char *data, qint64 size)
+void TArchivio::writeAt(qint64 offset, const char *data, qint64 size, qint64 *written)
 {
     m_bufCount = 0; // the read-ahead no longer matches the file
+    if (written)
+        *written = 0;
     if (!m_file.seek(offset))
         fail(QStringLiteral("Errore di posizionamento nell'archivio"));
     qint64 done = 0;
@@ -186,6 +200,8 @@ void TArchivio::writeAt(qint64 offset, const char *data, qint64 size)
         if (n <= 0)
             fail(QStringLiteral("Errore di scrittura nell'archivio"));
         done += n;
+        if (written)
+            *written = done;
     }
 }
 
@@ -227,16 +243,51 @@ void TArchivio::Modifica(int numero, const std::function<void(TScheda &)> &chang
     requireWritable();
     FileLock lock(m_file.handle());
     TakeLock(lock);
+    undoBrokenBatch(lock);
     const qint64 count = checkedCount();
     if (numero < 1 || numero > count)
         throw ArchiveError(NoSuchRecord(numero, count));
     const qint64 offset = qint64(numero - 1) * TScheda::Size;
     m_bufCount = 0;
-    TScheda scheda;
-    readAt(offset, scheda);
+    TScheda stored;
+    readAt(offset, stored);
+    TScheda scheda = stored;
     change(scheda);
-    writeAt(offset, scheda.Data(), TScheda::Size);
-    flushToMedium();
+    // A write that fails part-way (a full disk: the record's first blocks fit,
+    // the rest do not) would leave the new beginning of the record over its
+    // old end. The bytes already written are put back as they were read,
+    // still under the lock, so the record is either all new or all old.
+    qint64 written = 0;
+    try {
+        writeAt(offset, scheda.Data(), TScheda::Size, &written);
+    } catch (const ArchiveError &e) {
+        restoreRecord(numero, offset, stored, written, e);
+    }
+    try {
+        flushToMedium();
+    } catch (const ArchiveError &e) {
+        // Which of the new bytes reached the medium is unknown: all go back.
+        restoreRecord(numero, offset, stored, TScheda::Size, e);
+    }
+}
+
+void TArchivio::restoreRecord(int numero, qint64 offset, const TScheda &stored, qint64 bytes,
+                              const ArchiveError &cause)
+{
+    try {
+        if (bytes > 0) {
+            writeAt(offset, stored.Data(), bytes);
+            flushToMedium();
+        }
+    } catch (const ArchiveError &) {
+        throw ArchiveError(QStringLiteral("%1. Non è stato possibile riportare la scheda numero %2 com'era prima: "
+                                          "potrebbe essere rimasta scritta solo in parte.")
+                               .arg(cause.message())
+                               .arg(numero));
+    }
+    throw ArchiveError(QStringLiteral("%1. La scheda numero %2 è rimasta com'era, senza le modifiche.")
+                           .arg(cause.message())
+                           .arg(numero));
 }
 
 int TArchivio::Aggiungi(const TScheda &scheda)
@@ -249,6 +300,7 @@ int TArchivio::AggiungiTutte(const QList<TScheda> &schede)
     requireWritable();
     FileLock lock(m_file.handle());
     TakeLock(lock);
+    undoBrokenBatch(lock);
     const qint64 count = checkedCount();
     if (count + schede.size() > MaxRecords)
         throw ArchiveError(QStringLiteral("L'archivio %1 è pieno: ha già %2 schede e non ne può numerare altre %3.")
@@ -258,6 +310,12 @@ int TArchivio::AggiungiTutte(const QList<TScheda> &schede)
     if (schede.isEmpty())
         return int(count + 1);
     const qint64 sizeBefore = m_file.size();
+    // One record is one write: a crash leaves at most a trailing fragment,
+    // which is no record. More records need the journal, so that a crash
+    // part-way leaves nothing of the batch once the next writer comes.
+    const bool journaled = schede.size() > 1;
+    if (journaled)
+        BatchJournal::Begin(m_path, sizeBefore);
     try {
         qint64 offset = count * TScheda::Size;
         for (const TScheda &scheda : schede) {
@@ -265,6 +323,8 @@ int TArchivio::AggiungiTutte(const QList<TScheda> &schede)
             offset += TScheda::Size;
         }
         flushToMedium();
+        if (journaled)
+            BatchJournal::End(m_path);
     } catch (...) {
         // All or nothing: what this batch wrote goes, so a retry cannot
         // leave the same records twice. The lock is still held here.
@@ -272,13 +332,35 @@ int TArchivio::AggiungiTutte(const QList<TScheda> &schede)
         if (m_file.resize(sizeBefore)) {
             try {
                 flushToMedium();
+                if (journaled)
+                    BatchJournal::End(m_path);
             } catch (const ArchiveError &) {
-                // the append's own failure is the one reported
+                // the append's own failure is the one reported; a journal
+                // left behind names the length the file has now
             }
         }
         throw;
     }
     return int(count + 1);
+}
+
+void TArchivio::undoBrokenBatch(const FileLock &lock)
+{
+    // Without a real lock a journal may belong to a batch still being
+    // written by another workstation: it is left alone.
+    if (!lock.held() || !BatchJournal::Exists(m_path))
+        return;
+    const std::optional<qint64> lengthBefore = BatchJournal::LengthBefore(m_path);
+    if (lengthBefore && *lengthBefore < m_file.size()) {
+        m_bufCount = 0;
+        if (!m_file.resize(*lengthBefore))
+            fail(QStringLiteral("Impossibile togliere dall'archivio le schede di un'aggiunta rimasta interrotta"));
+        flushToMedium();
+    }
+    // Removed only once the cut is on the medium; when the removal fails the
+    // operation stops here, as a later writer would cut again what this one
+    // appended.
+    BatchJournal::End(m_path);
 }
 
 void TArchivio::Chiudi()

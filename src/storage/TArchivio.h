@@ -9,6 +9,8 @@
 #include <limits>
 #include <stdexcept>
 
+class FileLock;
+
 // A failure of an archive operation; what() and message() hold the system's
 // description of what went wrong. The calling window words its own message.
 class ArchiveError : public MessageError
@@ -25,7 +27,8 @@ public:
 // Writers (Scrivi, Modifica, Aggiungi, AggiungiTutte) hold the append lock
 // from the moment they look at the file to the moment the bytes are on the
 // medium, so two workstations never take the same offset nor lose each
-// other's change of a record. Readers never lock.
+// other's change of a record. Readers never lock. A writer that takes the
+// lock first undoes a batch append whose writer died part-way.
 class TArchivio
 {
 public:
@@ -37,6 +40,12 @@ public:
         Lettura,  // read only; a missing file is an error, nothing is created
         Scrittura // read and write; a missing file is created empty
     };
+
+    // A write past the process's file-size limit raises a signal that ends
+    // the process in the middle of the write. Each program calls this once
+    // at start: the signal is ignored, the write fails with an error, and the
+    // writer's own undo runs (a batch leaves nothing, a record stays whole).
+    static void IgnoreFileSizeSignal();
 
     TArchivio() = default;
     ~TArchivio();
@@ -69,6 +78,8 @@ public:
     // Reads record n as it is stored, lets 'change' edit it and writes it
     // back, all under the append lock, so no change made meanwhile by
     // another process is lost. Nothing is written when 'change' throws.
+    // When the write fails, the record gets back the bytes it had, and the
+    // error says whether even that failed.
     void Modifica(int numero, const std::function<void(TScheda &)> &change);
 
     // Writes the record after the last whole one (over any trailing fragment)
@@ -76,7 +87,9 @@ public:
     int Aggiungi(const TScheda &scheda);
 
     // Appends all the records, or none: on any failure the file is cut back
-    // to its length before the batch. Returns the number of the first one.
+    // to its length before the batch, and a batch of more than one record
+    // is journaled (BatchJournal.h) so that a process dying part-way leaves
+    // nothing of it either. Returns the number of the first one.
     int AggiungiTutte(const QList<TScheda> &schede);
 
     // Number of whole records in the file now.
@@ -87,11 +100,18 @@ public:
     bool IsOpen() const { return m_file.isOpen(); }
 
 private:
-    void writeAt(qint64 offset, const char *data, qint64 size);
+    // *written, when given, gets the bytes written so far also when it throws.
+    void writeAt(qint64 offset, const char *data, qint64 size, qint64 *written = nullptr);
+    // After 'cause', puts back the first 'bytes' bytes of record numero as
+    // they were read, then throws 'cause' with a word on the record's state.
+    [[noreturn]] void restoreRecord(int numero, qint64 offset, const TScheda &stored, qint64 bytes, const ArchiveError &cause);
     void readAt(qint64 offset, TScheda &scheda);
     void flushToMedium();
     void requireWritable() const;
     qint64 checkedCount() const;
+    // Run by every writer once it holds the append lock, before anything
+    // else: cuts off what a batch whose writer died left behind.
+    void undoBrokenBatch(const FileLock &lock);
     [[noreturn]] void fail(const QString &what) const;
 
     QFile m_file;

@@ -1,9 +1,11 @@
 #include "base/BundledFonts.h"
 #include "app/ui/VelloraApplication.h"
 #include "app/ui/WindowRegistry.h"
+#include "storage/TArchivio.h"
 
 int main(int argc, char *argv[])
 {
+    TArchivio::IgnoreFileSizeSignal();
     // Draw every window in software, without the graphics card.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     VelloraApplication app(argc, argv);
