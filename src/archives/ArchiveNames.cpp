@@ -1,5 +1,6 @@
 #include "archives/ArchiveNames.h"
 
+#include "base/FileNames.h"
 #include "storage/TextRules.h"
 
 #include <QDirIterator>
@@ -30,31 +31,16 @@ bool IsSafeName(const QString &name)
 {
     if (name.isEmpty())
         return false;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        if (u < 32 || u == 127)
+    for (const QChar c : name)
+        if (FileNames::IsForbiddenCharacter(c))
             return false;
-        switch (u) {
-        case u'<': case u'>': case u':': case u'"': case u'/': case u'\\': case u'|': case u'?': case u'*':
-            return false;
-        default:
-            break;
-        }
-    }
     // Windows drops a trailing blank or dot from a file name, so such a name
     // would not be the file that was asked for ("." and ".." included).
     const QChar last = name.back();
     if (last == QLatin1Char(' ') || last == QLatin1Char('.'))
         return false;
     // Device names, reserved on Windows whatever follows the first dot.
-    const QString stem = TextRules::UpperAZ(name.left(name.indexOf(QLatin1Char('.'))));
-    static const QStringList kReserved = [] {
-        QStringList names{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"), QStringLiteral("NUL")};
-        for (int i = 1; i <= 9; ++i)
-            names << QStringLiteral("COM%1").arg(i) << QStringLiteral("LPT%1").arg(i);
-        return names;
-    }();
-    return !kReserved.contains(stem);
+    return !FileNames::IsDeviceName(name);
 }
 
 bool IsFilteredCharacter(QChar c)

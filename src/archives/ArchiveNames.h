@@ -11,8 +11,9 @@ QStringList List(const QString &folder);
 
 // Whether a condominium's name can become a plain file name in the program
 // folder on Windows and Linux alike: none of < > : " / \ | ? * nor a control
-// character, not a device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, in
-// any case, with or without an extension), not ending in a blank or a dot.
+// character, not a device name (CON, PRN, AUX, NUL, COM0-COM9, LPT0-LPT9, in
+// any case, with or without an extension, see FileNames::IsDeviceName), not
+// ending in a blank or a dot.
 // Typed names are already partly filtered; this catches pasted ones.
 bool IsSafeName(const QString &name);
 

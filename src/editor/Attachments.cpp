@@ -1,5 +1,6 @@
 #include "editor/Attachments.h"
 
+#include "base/FileNames.h"
 #include "base/ProgramFolder.h"
 #include "storage/Cp1252.h"
 #include "storage/SafeFile.h"
@@ -13,7 +14,9 @@ namespace Attachments {
 
 QString Folder() { return ProgramFolder() + QStringLiteral("Documenti_Allegati/"); }
 
-QString SafeName(const QString &name)
+namespace {
+// The part after the last slash or backslash and any drive prefix, trimmed.
+QString LastComponent(const QString &name)
 {
     QString last = TextRules::Trim(name);
     const qsizetype cut = qMax(last.lastIndexOf(QLatin1Char('/')), last.lastIndexOf(QLatin1Char('\\')));
@@ -21,8 +24,20 @@ QString SafeName(const QString &name)
         last = TextRules::Trim(last.mid(cut + 1));
     // A drive prefix such as "C:file.pdf" names another folder on Windows.
     if (last.size() >= 2 && last.at(1) == QLatin1Char(':'))
-        last = last.mid(2);
+        last = TextRules::Trim(last.mid(2));
+    return last;
+}
+} // namespace
+
+QString SafeName(const QString &name)
+{
+    const QString last = LastComponent(name);
     if (last == QLatin1String(".") || last == QLatin1String(".."))
+        return QString();
+    // What Windows would read as something else than a file of the folder:
+    // "a.pdf:x" is a hidden stream of a.pdf, "CON.pdf" the console, and
+    // "a.pdf." the file a.pdf.
+    if (last.contains(QLatin1Char(':')) || FileNames::IsDeviceName(last) || last.endsWith(QLatin1Char('.')))
         return QString();
     return last;
 }
@@ -60,7 +75,9 @@ QString Fit(const QString &base, const QString &extension, int capacity)
 
 QString StorableName(const QString &name)
 {
-    const QString safe = SafeName(name);
+    QString safe = LastComponent(name);
+    if (safe == QLatin1String(".") || safe == QLatin1String(".."))
+        safe.clear();
     QString out;
     out.reserve(safe.size());
     for (qsizetype i = 0; i < safe.size(); ++i) {
@@ -69,9 +86,18 @@ QString StorableName(const QString &name)
         const QString ch = safe.mid(i, pair ? 2 : 1);
         if (pair)
             ++i;
-        const bool storable = ch == QLatin1String("?") || Cp1252::Encode(ch) != "?";
+        // Characters Windows refuses in a file name go the same way, so that
+        // the folder can be copied to a USB stick or a shared Windows folder.
+        // The name is stored as it is on the disk: a character the code page
+        // lacks goes, never becomes a near letter.
+        const bool storable = ch.size() == 1 && !FileNames::IsForbiddenCharacter(ch.at(0)) && Cp1252::Holds(ch);
         out += storable ? ch : QStringLiteral("_");
     }
+    // Windows drops trailing dots and blanks; a device name is no file there.
+    while (!out.isEmpty() && (out.back() == QLatin1Char('.') || out.back() == QLatin1Char(' ')))
+        out.chop(1);
+    if (!out.isEmpty() && FileNames::IsDeviceName(out))
+        out.prepend(QLatin1Char('_'));
     if (out.size() > NameCapacity) {
         QString base, extension;
         SplitExtension(out, base, extension);
@@ -79,6 +105,25 @@ QString StorableName(const QString &name)
         out = TextRules::Trim(Fit(base, extension, NameCapacity));
     }
     return out;
+}
+
+bool IsProgram(const QString &name)
+{
+    static const QStringList kRunnable = {
+        QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"), QStringLiteral("cmd"),
+        QStringLiteral("scr"), QStringLiteral("pif"), QStringLiteral("cpl"), QStringLiteral("msi"),
+        QStringLiteral("msp"), QStringLiteral("js"), QStringLiteral("jse"), QStringLiteral("vbs"),
+        QStringLiteral("vbe"), QStringLiteral("wsf"), QStringLiteral("wsh"), QStringLiteral("hta"),
+        QStringLiteral("ps1"), QStringLiteral("psm1"), QStringLiteral("reg"), QStringLiteral("lnk"),
+        QStringLiteral("url"), QStringLiteral("scf"), QStringLiteral("inf"), QStringLiteral("jar"),
+        QStringLiteral("appref-ms"), QStringLiteral("application"), QStringLiteral("msc"),
+        QStringLiteral("desktop"), QStringLiteral("sh"), QStringLiteral("run"), QStringLiteral("appimage")};
+    QString last = LastComponent(name);
+    // Windows ignores trailing dots and blanks: "a.exe. " runs a.exe.
+    while (!last.isEmpty() && (last.back() == QLatin1Char('.') || last.back() == QLatin1Char(' ')))
+        last.chop(1);
+    const qsizetype dot = last.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && kRunnable.contains(last.mid(dot + 1), Qt::CaseInsensitive);
 }
 
 QString FreeName(const QString &name)

@@ -11,7 +11,10 @@ namespace Attachments {
 QString Folder();
 
 // The last component of a stored or chosen name (after the last '/' or
-// '\'), trimmed; empty when nothing usable is left ("", ".", "..").
+// '\'), trimmed, without a drive prefix ("C:"); empty when nothing usable is
+// left ("", ".", "..") or when Windows would read it as something else than
+// a file of the folder (a ':' naming a stream, a device name such as CON,
+// a trailing dot).
 QString SafeName(const QString &name);
 
 // Folder() + SafeName(name), or empty when the name has no usable part.
@@ -22,9 +25,18 @@ constexpr int NameCapacity = 250;
 
 // The name under which a chosen file is stored in a record and copied into
 // the folder, so that the record's name always reaches the copy: SafeName(),
-// then every character Windows-1252 lacks as "_", then, when longer than
-// NameCapacity, the part before the extension shortened (the extension kept).
+// then every character Windows-1252 lacks and every one Windows refuses in a
+// file name (< > : " | ? * and control characters) as "_", trailing dots and
+// blanks dropped, a device name ("CON.pdf") given a leading "_", then, when
+// longer than NameCapacity, the part before the extension shortened (the
+// extension kept).
 QString StorableName(const QString &name);
+
+// Whether opening the named file would run something instead of showing a
+// document: programs, scripts, installers and links (.exe, .bat, .cmd, .js,
+// .vbs, .lnk, .url, .desktop and the like), in any case. A record may come
+// from another workstation, so the program never asks the system to open one.
+bool IsProgram(const QString &name);
 
 // name, or, when a file of that name already lies in the folder, the first
 // of "base (2).ext", "base (3).ext", ... that is free, within NameCapacity.

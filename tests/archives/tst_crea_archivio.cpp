@@ -41,9 +41,12 @@ private slots:
     void unsafePastedNamesRefused();
     void plainNamesCreated_data();
     void plainNamesCreated();
+    void namesTooLongForTheFileSystem_data();
+    void namesTooLongForTheFileSystem();
     void refusedByFileSystemThrowsForErrorBox();
     void reopeningShowsEmptyFocusedBox();
     void restoringTheWindowKeepsTheName();
+    void annullaReturnsToStart_data();
     void annullaReturnsToStart();
     void highlightFollowsFocus();
 
@@ -168,9 +171,16 @@ void TestCreaArchivio::unsafePastedNamesRefused_data()
     QTest::newRow("ends in dots") << "Residence Pini...";
     QTest::newRow("ends in a dot") << "Condominio.";
     QTest::newRow("single dot") << ".";
-    for (const char *d : {"CON", "prn", "Aux", "nUl", "COM1", "com9", "LPT1", "lpt9", "con.txt", "Nul.tar.gz",
-                          "COM3.vlr"})
+    for (const char *d : {"CON", "prn", "Aux", "nUl", "COM0", "COM1", "com9", "LPT0", "LPT1", "lpt9", "con.txt",
+                          "Nul.tar.gz", "COM3.vlr", "NUL .Roma", "aux  .vlr"})
         QTest::newRow(qPrintable(QStringLiteral("device %1").arg(QLatin1String(d)))) << QString::fromLatin1(d);
+    // Windows reads the superscript digits as digits in device names.
+    for (const char16_t digit : {u'\u00B9', u'\u00B2', u'\u00B3'}) {
+        QTest::newRow(qPrintable(QStringLiteral("COM superscript %1").arg(int(digit), 0, 16)))
+            << QStringLiteral("COM") + QChar(digit);
+        QTest::newRow(qPrintable(QStringLiteral("lpt superscript %1").arg(int(digit), 0, 16)))
+            << QStringLiteral("lpt") + QChar(digit) + QStringLiteral(".x");
+    }
 }
 
 void TestCreaArchivio::plainNamesCreated_data()
@@ -181,7 +191,6 @@ void TestCreaArchivio::plainNamesCreated_data()
     QTest::newRow("leading dot") << ".Nascosto";
     QTest::newRow("device name as a prefix") << "Console";
     QTest::newRow("COM10 is no device") << "COM10";
-    QTest::newRow("LPT0 is no device") << "LPT0";
     QTest::newRow("device name inside") << "Via CON 1";
     QTest::newRow("accents and apostrophe") << QString::fromUtf8("Città dell'Olmo");
 }
@@ -195,6 +204,49 @@ void TestCreaArchivio::plainNamesCreated()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].text, kCreated);
     QVERIFY(QFileInfo(m_env->path(name + ".vlr")).isFile());
+}
+
+void TestCreaArchivio::namesTooLongForTheFileSystem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("created");
+#ifdef Q_OS_WIN
+    // The whole path counts: at most 259 characters with the folder. The
+    // folder is made for each test, so the rows give the letters beyond the
+    // room it leaves ("+0": a path of exactly 259 characters).
+    QTest::newRow("path of 259 characters") << "+0" << true;
+    QTest::newRow("path of 260 characters") << "+1" << false;
+#else
+    // 255 bytes of name: an accented letter takes two in UTF-8.
+    QTest::newRow("250 plain letters") << QString(250, QLatin1Char('x')) << true;
+    QTest::newRow("125 accented letters") << QString(125, QChar(0xE8)) << true;
+    QTest::newRow("126 accented letters") << QString(126, QChar(0xE8)) << false;
+    QTest::newRow("250 accented letters") << QString(250, QChar(0xE8)) << false;
+#endif
+}
+
+void TestCreaArchivio::namesTooLongForTheFileSystem()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, created);
+#ifdef Q_OS_WIN
+    const int room = 259 - int(QDir::toNativeSeparators(m_env->folder() + QLatin1Char('/')).size()) - 4;
+    name = QString(room + name.mid(1).toInt(), QLatin1Char('x'));
+#endif
+    frmCreaArchivio->txtFile->setText(name);
+    frmCreaArchivio->btnApplica->click();
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    if (created) {
+        QCOMPARE(shown[0].text, kCreated);
+        QVERIFY(QFileInfo(m_env->path(name + ".vlr")).isFile());
+    } else {
+        // The program's own message, not the system's error box.
+        QCOMPARE(shown[0].kind, MessageBox::Warning);
+        QVERIFY2(shown[0].text.contains(QStringLiteral("troppo lungo")), qPrintable(shown[0].text));
+        QCOMPARE(QDir(m_env->folder()).entryList(QDir::Files), QStringList());
+        QVERIFY(frmCreaArchivio->isVisible());
+    }
 }
 
 void TestCreaArchivio::unsafePastedNamesRefused()
@@ -248,10 +300,21 @@ void TestCreaArchivio::restoringTheWindowKeepsTheName()
     QCOMPARE(frmCreaArchivio->txtFile->text(), QString());
 }
 
+void TestCreaArchivio::annullaReturnsToStart_data()
+{
+    QTest::addColumn<bool>("escape"); // Escape in the name box, else the Annulla button
+    QTest::newRow("Annulla") << false;
+    QTest::newRow("Escape") << true;
+}
+
 void TestCreaArchivio::annullaReturnsToStart()
 {
+    QFETCH(bool, escape);
     frmCreaArchivio->txtFile->setText(QStringLiteral("Mai creato"));
-    frmCreaArchivio->btnAnnulla->click();
+    if (escape)
+        QTest::keyClick(frmCreaArchivio->txtFile, Qt::Key_Escape);
+    else
+        frmCreaArchivio->btnAnnulla->click();
     QVERIFY(frmAvvio->isVisible());
     QVERIFY(!frmCreaArchivio->isVisible());
     QCOMPARE(QDir(m_env->folder()).entryList(QDir::Files), QStringList());
@@ -261,10 +324,9 @@ void TestCreaArchivio::highlightFollowsFocus()
 {
     QLineEdit *box = frmCreaArchivio->txtFile;
     frmCreaArchivio->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frmCreaArchivio));
     box->setFocus();
-    QApplication::processEvents();
-    if (!box->hasFocus())
-        QSKIP("no focus on this platform");
+    QTRY_VERIFY(box->hasFocus());
     QCOMPARE(BoxHighlight::Fill(box), BoxHighlight::FocusedFill);
     box->clearFocus();
     QCOMPARE(BoxHighlight::Fill(box), BoxHighlight::IdleFill);

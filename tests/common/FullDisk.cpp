@@ -2,6 +2,79 @@
 
 #include <QFile>
 
+#ifdef _WIN32
+// Under Wine the small file system is a tmpfs mounted on the Linux side over
+// the folder's Linux path; the Windows program sees it as a folder whose disk
+// holds only that much. The mount is asked of Linux's own mount program.
+#include "common/TestSupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <windows.h>
+
+namespace {
+const wchar_t *Wide(const QString &path) { return reinterpret_cast<const wchar_t *>(path.utf16()); }
+
+quint64 TotalBytes(const QString &folder)
+{
+    ULARGE_INTEGER available, total, free;
+    if (!GetDiskFreeSpaceExW(Wide(QDir::toNativeSeparators(folder) + QLatin1Char('\\')), &available, &total, &free))
+        return 0;
+    return total.QuadPart;
+}
+} // namespace
+
+FullDisk::FullDisk(const QString &folder, int kibibytes)
+    : m_folder(folder)
+{
+    const QString unix = WineHost::UnixPath(folder);
+    if (unix.isEmpty()) {
+        m_error = QStringLiteral("no small file system on %1: only under Wine").arg(folder);
+        return;
+    }
+    WineHost::Run(QStringLiteral("/bin/mount"),
+                  {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                   QStringLiteral("size=%1k,mode=0777").arg(kibibytes), QStringLiteral("vellora-test"), unix});
+    const quint64 total = TotalBytes(folder);
+    if (total == 0 || total > quint64(kibibytes) * 1024 + 65536) {
+        m_error = QStringLiteral("mount -t tmpfs on %1 failed (the disk holds %2 bytes)").arg(unix).arg(total);
+        return;
+    }
+    m_mounted = true;
+}
+
+FullDisk::~FullDisk()
+{
+    if (m_mounted)
+        WineHost::Run(QStringLiteral("/bin/umount"), {QStringLiteral("-l"), WineHost::UnixPath(m_folder)});
+}
+
+bool FullDisk::fill()
+{
+    if (!m_mounted)
+        return false;
+    const HANDLE h = CreateFileW(Wide(QDir::toNativeSeparators(m_folder + QStringLiteral("/.riempimento"))),
+                                 FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    // Large blocks first, then single bytes into the last partly used page.
+    static const char block[65536] = {};
+    DWORD code = 0;
+    for (const DWORD size : {DWORD(sizeof block), DWORD(4096), DWORD(1)}) {
+        for (;;) {
+            DWORD written = 0;
+            if (!WriteFile(h, block, size, &written, nullptr) || written == 0) {
+                code = GetLastError();
+                break;
+            }
+        }
+    }
+    CloseHandle(h);
+    return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL;
+}
+#else
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -65,3 +138,4 @@ bool FullDisk::fill()
     ::close(fd);
     return full;
 }
+#endif

@@ -5,7 +5,9 @@
 // tests of writes on a full disk: a tmpfs mounted over a folder (the test
 // runs as root). The mount lives in a mount namespace of the test process
 // where the system allows one, so it vanishes with the process even after a
-// crash; child processes (vellora-cli) see it too.
+// crash; child processes (vellora-cli) see it too. Built for Windows and
+// run under Wine, the tmpfs is mounted by the Linux side over the folder's
+// Linux path, and unmounted when the object goes.
 //
 // Mount over a fresh folder before putting files in it: the mount hides what
 // the folder held.

@@ -7,7 +7,9 @@
 #include "widgets/Modal.h"
 #include "widgets/PrintDialog.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include "storage/Cp1252.h"
 
@@ -64,6 +66,64 @@ QByteArray ReadAll(const QString &path)
 }
 
 #include <QProcess>
+
+#ifdef _WIN32
+#include <windows.h>
+
+namespace WineHost {
+
+QString UnixPath(const QString &path)
+{
+    using Convert = char *(CDECL *)(const wchar_t *);
+    static const auto convert = reinterpret_cast<Convert>(
+        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name")));
+    if (!convert)
+        return QString();
+    const QString native = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    char *unix = convert(reinterpret_cast<const wchar_t *>(native.utf16()));
+    if (!unix)
+        return QString();
+    const QString result = QString::fromUtf8(unix);
+    HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
+
+bool Run(const QString &program, const QStringList &args)
+{
+    if (UnixPath(QStringLiteral("C:\\")).isEmpty())
+        return false; // not under Wine
+    QProcess p;
+    p.start(program, args);
+    // Wine does not hand back a Unix program's exit status: callers check
+    // what the program did instead.
+    return p.waitForFinished(60000);
+}
+
+} // namespace WineHost
+
+bool MakeUnwritable(const QString &path)
+{
+    // The read-only attribute stops Windows programs; under Wine the file
+    // is also made immutable on the Linux side, where the tests run as root
+    // and would otherwise write it all the same.
+    SetFileAttributesW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                       FILE_ATTRIBUTE_READONLY);
+    const QString unix = WineHost::UnixPath(path);
+    if (!unix.isEmpty())
+        WineHost::Run(QStringLiteral("/usr/bin/chattr"), {QStringLiteral("+i"), unix});
+    QFile probe(path);
+    return !probe.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+
+void MakeWritable(const QString &path)
+{
+    const QString unix = WineHost::UnixPath(path);
+    if (!unix.isEmpty())
+        WineHost::Run(QStringLiteral("/usr/bin/chattr"), {QStringLiteral("-i"), unix});
+    SetFileAttributesW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
+                       FILE_ATTRIBUTE_NORMAL);
+}
+#else
 #include <unistd.h>
 
 bool MakeUnwritable(const QString &path)
@@ -79,6 +139,7 @@ void MakeWritable(const QString &path)
         QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
+#endif
 
 CliRun RunCli(const QStringList &args, const QByteArray &input)
 {
@@ -93,10 +154,44 @@ CliRun RunCli(const QStringList &args, const QByteArray &input)
 
 #include "base/ArchiveScan.h"
 
-#include <QDir>
-#include <QFileInfo>
+#ifndef _WIN32
 #include <fcntl.h>
+#endif
 
+#ifdef _WIN32
+// Windows has no /proc: the archive's handle is found among the process's
+// handles by the path of the file it leads to, and closed under the reader,
+// whose next read from the disk then fails for real.
+FailingScan::FailingScan(const QString &path, int after, Reader reader)
+{
+    m_active = true;
+    const QString target = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    ArchiveScan::SetObserver([this, target, after, reader](int numero) {
+        if (m_fired || numero != after)
+            return;
+        HANDLE chosen = nullptr;
+        for (quintptr value = 4; value < 0x10000; value += 4) {
+            const HANDLE h = reinterpret_cast<HANDLE>(value);
+            DWORD flags = 0;
+            if (!GetHandleInformation(h, &flags) || GetFileType(h) != FILE_TYPE_DISK)
+                continue;
+            wchar_t name[MAX_PATH * 2];
+            const DWORD n = GetFinalPathNameByHandleW(h, name, MAX_PATH * 2, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+            if (n == 0 || n >= MAX_PATH * 2)
+                continue;
+            QString found = QString::fromWCharArray(name, int(n));
+            if (found.startsWith(QStringLiteral("\\\\?\\")))
+                found = found.mid(4);
+            if (found.compare(target, Qt::CaseInsensitive) != 0)
+                continue;
+            if (!chosen || (reader == Reader::First ? h < chosen : h > chosen))
+                chosen = h;
+        }
+        if (chosen && CloseHandle(chosen))
+            m_fired = true;
+    });
+}
+#else
 FailingScan::FailingScan(const QString &path, int after, Reader reader)
 {
     if (!QFileInfo(QStringLiteral("/proc/self/fd")).isDir())
@@ -128,6 +223,7 @@ FailingScan::FailingScan(const QString &path, int after, Reader reader)
         ::close(folder);
     });
 }
+#endif
 
 FailingScan::~FailingScan() { ArchiveScan::SetObserver({}); }
 

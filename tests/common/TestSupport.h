@@ -39,11 +39,23 @@ void WriteArchive(const QString &path, const QList<TScheda> &schede, const QByte
 QByteArray ReadAll(const QString &path);
 
 // Makes an existing file impossible to open for writing, also for the
-// superuser (who ignores permissions: then the file is made immutable).
-// False when this machine offers no way to do it; the test should skip.
+// superuser (who ignores permissions: then the file is made immutable; on
+// Windows it is made read-only, and under Wine immutable on the Linux side
+// too). False when this machine offers no way to do it.
 bool MakeUnwritable(const QString &path);
 // Undoes MakeUnwritable (the temporary folder must be removable).
 void MakeWritable(const QString &path);
+
+#ifdef _WIN32
+// The Linux machine under Wine, for the tests that need what only it can do
+// (a small tmpfs, an immutable file). Empty or false when not under Wine.
+namespace WineHost {
+QString UnixPath(const QString &path);
+// Runs a Linux program and waits for it; its exit status does not come
+// back through Wine, so callers check its effect.
+bool Run(const QString &program, const QStringList &args);
+} // namespace WineHost
+#endif
 
 // Runs vellora-cli with the arguments, feeding 'input' on standard input.
 // A crash gives exit code -1.
@@ -56,10 +68,11 @@ CliRun RunCli(const QStringList &args, const QByteArray &input = {});
 
 // Makes a whole-archive scan of 'path' fail part-way: once the scan has read
 // record 'after', the open archive's file descriptor is replaced by one of a
-// folder, so the next read from the disk fails for real (EISDIR) while the
-// records already in the reader's read-ahead are still served. Linux only
-// (it finds the descriptor through /proc/self/fd); active() is false where it
-// cannot work and the test should skip. Undone when destroyed.
+// folder (on Windows the write end of a pipe), so the next read from the
+// disk fails for real while the records already in the reader's read-ahead
+// are still served. Linux finds the descriptor through /proc/self/fd,
+// Windows by the path of each descriptor's handle; active() is false where
+// neither works. Undone when destroyed.
 class FailingScan
 {
 public:

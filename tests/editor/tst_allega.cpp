@@ -12,6 +12,7 @@
 #include "editor/ui/TfrmAllegaCartella.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "storage/TScheda.h"
+#include "storage/TextRules.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,12 +56,18 @@ private slots:
     void descriptionBoxesHoldTheField();
     void eraserEmptiesOnlyTheName();
     void annullaKeepsCopyAndEditorLabels();
+    void escapeAsksBeforeThrowingAwayChanges_data();
+    void escapeAsksBeforeThrowingAwayChanges();
     void applicaHandsBackTrimmedTexts();
     void applicaWithoutCallerMarkIgnored();
     void safeName_data();
     void safeName();
     void hostileStoredNamesStayInside_data();
     void hostileStoredNamesStayInside();
+    void programsAreNotOpened_data();
+    void programsAreNotOpened();
+    void storableNames_data();
+    void storableNames();
 
 private:
     TestEnvironment *m_env = nullptr;
@@ -203,6 +210,14 @@ void TestAllega::unstorableNameCopiedAsStored_data()
     QTest::newRow("clash gets a number") << U("Договор.pdf") << "_______.pdf" << "_______ (2).pdf";
     QTest::newRow("clash of a long name stays within the field")
         << longBase + ".pdf" << QString(246, 'a') + ".pdf" << QString(242, 'a') + " (2).pdf";
+#ifndef Q_OS_WIN
+    // Names a Linux disk holds but a Windows folder refuses: the folder must
+    // survive a copy to a USB stick or a shared Windows folder.
+    QTest::newRow("characters Windows refuses") << U("verbale: 2024?.pdf") << "" << "verbale_ 2024_.pdf";
+    QTest::newRow("more of them") << U("a<b>c|d*e\"f.pdf") << "" << "a_b_c_d_e_f.pdf";
+    QTest::newRow("device name") << U("con.pdf") << "" << "_con.pdf";
+    QTest::newRow("trailing dot") << U("relazione.pdf.") << "" << "relazione.pdf";
+#endif
 }
 
 void TestAllega::unstorableNameCopiedAsStored()
@@ -271,6 +286,56 @@ void TestAllega::annullaKeepsCopyAndEditorLabels()
     QCOMPARE(frmProprietari->lblFile01, QStringLiteral("prima.pdf"));
 }
 
+// Escape closes the window as Annulla does, but asks first when a file was
+// chosen or a description typed since the window opened.
+void TestAllega::escapeAsksBeforeThrowingAwayChanges_data()
+{
+    QTest::addColumn<QString>("change"); // "", "description" or "file"
+    QTest::addColumn<int>("answer");     // to the question, when there is one
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("nothing changed: closes at once") << "" << -1 << true;
+    QTest::newRow("description typed, No: stays") << "description" << int(MessageBox::No) << false;
+    QTest::newRow("description typed, Yes: closes") << "description" << int(MessageBox::Yes) << true;
+    QTest::newRow("file chosen, No: stays") << "file" << int(MessageBox::No) << false;
+}
+
+void TestAllega::escapeAsksBeforeThrowingAwayChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    frmProprietari->lblDesc01 = QStringLiteral("prima");
+    if (change == QLatin1String("description")) {
+        m_window->txtDesc01->setText(QStringLiteral("planimetria"));
+    } else if (change == QLatin1String("file")) {
+        const QString source = m_outside.filePath("nuovo.pdf");
+        Write(source, "n");
+        FileDialog::QueueAnswer(source);
+        m_window->btnSfoglia01->click();
+        MessageBox::TakeShown();
+    }
+    if (answer >= 0)
+        MessageBox::QueueAnswer(MessageBox::Answer(answer));
+    m_window->txtDesc02->setFocus();
+    QTest::keyClick(m_window->txtDesc02, Qt::Key_Escape);
+
+    const auto shown = MessageBox::TakeShown();
+    if (change.isEmpty()) {
+        QVERIFY(shown.isEmpty());
+    } else {
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, MessageBox::Confirmation);
+        QCOMPARE(shown[0].text, QString::fromUtf8("Attenzione: le modifiche agli allegati non sono state applicate."
+                                                  "\r\n\r\nSi vuole chiudere la finestra senza applicarle?"));
+    }
+    QCOMPARE(m_window->isVisible(), !closes);
+    if (closes)
+        QCOMPARE(m_window->result(), int(QDialog::Rejected));
+    if (change == QLatin1String("description"))
+        QCOMPARE(m_window->txtDesc01->text(), QStringLiteral("planimetria"));
+    QCOMPARE(frmProprietari->lblDesc01, QStringLiteral("prima")); // nothing applied
+}
+
 void TestAllega::applicaHandsBackTrimmedTexts()
 {
     frmProprietari->lblFile01 = QStringLiteral("a");
@@ -309,6 +374,17 @@ void TestAllega::safeName_data()
     QTest::newRow("only dots") << ".." << "";
     QTest::newRow("trailing slash") << "../" << "";
     QTest::newRow("empty") << "" << "";
+    // What Windows would read as something else than a file of the folder.
+    QTest::newRow("NTFS stream") << "carta.pdf:nascosto" << "";
+    QTest::newRow("drive then stream") << "C:carta.pdf:x" << "";
+    QTest::newRow("console") << "CON" << "";
+    QTest::newRow("device with extension") << "nul.pdf" << "";
+    QTest::newRow("device, blank before the dot") << "NUL .vlr" << "";
+    QTest::newRow("COM0") << "com0.txt" << "";
+    QTest::newRow("LPT with superscript digit") << U("LPT\u00B9.txt") << "";
+    QTest::newRow("trailing dot") << "carta.pdf." << "";
+    QTest::newRow("device-like but longer") << "CONTRATTO.pdf" << "CONTRATTO.pdf";
+    QTest::newRow("COM10 is a file") << "COM10.txt" << "COM10.txt";
 }
 
 void TestAllega::safeName()
@@ -326,6 +402,8 @@ void TestAllega::hostileStoredNamesStayInside_data()
     QTest::newRow("absolute") << "/etc/passwd" << "passwd";
     QTest::newRow("backslashes") << "..\\..\\archivio.vlr" << "archivio.vlr";
     QTest::newRow("dot dot") << ".." << "";
+    QTest::newRow("NTFS stream") << "carta.pdf:x" << "";
+    QTest::newRow("device") << "aux.pdf" << "";
 }
 
 void TestAllega::hostileStoredNamesStayInside()
@@ -341,6 +419,71 @@ void TestAllega::hostileStoredNamesStayInside()
         QCOMPARE(m_env->opened, QStringList{"\"" + Attachments::Folder() + opened + "\""});
     for (const QString &path : m_env->opened)
         QVERIFY(TMisc::Unquote(path).startsWith(Attachments::Folder()));
+}
+
+void TestAllega::programsAreNotOpened_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("program") << "setup.exe" << true;
+    QTest::newRow("capitals") << "FATTURA.PDF.EXE" << true;
+    QTest::newRow("batch") << "pulizia.bat" << true;
+    QTest::newRow("command script") << "avvio.cmd" << true;
+    QTest::newRow("script") << "lettera.js" << true;
+    QTest::newRow("visual basic") << "macro.vbs" << true;
+    QTest::newRow("shortcut") << "documento.pdf.lnk" << true;
+    QTest::newRow("internet shortcut") << "sito.url" << true;
+    QTest::newRow("desktop entry") << "avvia.desktop" << true;
+    QTest::newRow("trailing dot and blank still run") << "setup.exe. " << true;
+    QTest::newRow("path before it") << "..\\..\\setup.exe" << true;
+    QTest::newRow("pdf") << "verbale.pdf" << false;
+    QTest::newRow("extension only in the middle") << "exe.pdf" << false;
+    QTest::newRow("no extension") << "leggimi" << false;
+}
+
+void TestAllega::programsAreNotOpened()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, refused);
+    QCOMPARE(Attachments::IsProgram(stored), refused);
+    // As the editor fills the window from a record another workstation wrote.
+    Write(Attachments::Folder() + Attachments::SafeName(stored), "contenuto");
+    m_window->txtFile01->setText(stored);
+    m_window->btnApri01->click();
+    const QStringList shown = MessageBox::TakeShown();
+    if (refused) {
+        QVERIFY(m_env->opened.isEmpty());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.first().contains(TextRules::Trim(stored)), qPrintable(shown.first()));
+    } else {
+        QCOMPARE(m_env->opened.size(), 1);
+        QVERIFY(shown.isEmpty());
+    }
+}
+
+void TestAllega::storableNames_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("plain") << "verbale.pdf" << "verbale.pdf";
+    QTest::newRow("colon and question mark") << "verbale: 2024?.pdf" << "verbale_ 2024_.pdf";
+    QTest::newRow("the other refused characters") << "a<b>c|d*e\"f.pdf" << "a_b_c_d_e_f.pdf";
+    QTest::newRow("control character") << QStringLiteral("a\tb.pdf") << "a_b.pdf";
+    QTest::newRow("device name") << "CON.pdf" << "_CON.pdf";
+    QTest::newRow("device, blank before the dot") << "nul .txt" << "_nul .txt";
+    QTest::newRow("trailing dots and blanks") << "relazione.pdf. ." << "relazione.pdf";
+    QTest::newRow("drive prefix") << "C:foto.jpg" << "foto.jpg";
+    QTest::newRow("only dots") << "..." << "";
+}
+
+void TestAllega::storableNames()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, stored);
+    QCOMPARE(Attachments::StorableName(chosen), stored);
+    // Whatever is stored opens as a file of the folder on every system.
+    if (!stored.isEmpty())
+        QCOMPARE(Attachments::SafeName(stored), stored);
 }
 
 QTEST_MAIN(TestAllega)

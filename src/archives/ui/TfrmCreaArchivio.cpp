@@ -2,6 +2,7 @@
 
 #include "widgets/Guard.h"
 #include "base/AppSettings.h"
+#include "base/FileNames.h"
 #include "base/ProgramFolder.h"
 #include "widgets/Artwork.h"
 #include "widgets/BoxHighlight.h"
@@ -121,12 +122,25 @@ void TfrmCreaArchivio::resizeEvent(QResizeEvent *event)
 bool TfrmCreaArchivio::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == txtFile && event->type() == QEvent::KeyPress) {
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            return false; // not a character: on to the window, where it is Annulla
         const QString text = static_cast<QKeyEvent *>(event)->text();
         for (const QChar c : text)
             if (ArchiveNames::IsFilteredCharacter(c))
                 return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TfrmCreaArchivio::keyPressEvent(QKeyEvent *event)
+{
+    // Escape leaves as Annulla does.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        Guard([this] { btnAnnullaClick(); })();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfrmCreaArchivio::btnApplicaClick()
@@ -143,7 +157,14 @@ void TfrmCreaArchivio::btnApplicaClick()
         MessageBox::ShowWarning(this, QStringLiteral(
             "Attenzione: il nome del condominio non può contenere i caratteri < > : \" / \\ | ? * né caratteri "
             "di controllo, non può terminare con uno spazio o con un punto e non può essere un nome riservato "
-            "dal sistema (CON, PRN, AUX, NUL, da COM1 a COM9, da LPT1 a LPT9).\r\n\r\nInserire un nome diverso."));
+            "dal sistema (CON, PRN, AUX, NUL, da COM0 a COM9, da LPT0 a LPT9).\r\n\r\nInserire un nome diverso."));
+        txtFile->setFocus();
+        return;
+    }
+    if (!FileNames::FitsFileSystem(ProgramFolder(), name + QStringLiteral(".vlr"))) {
+        MessageBox::ShowWarning(this, QStringLiteral(
+            "Attenzione: il nome del condominio è troppo lungo per diventare il nome di un file in questa "
+            "cartella.\r\n\r\nInserire un nome più breve."));
         txtFile->setFocus();
         return;
     }

@@ -14,10 +14,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QShowEvent>
 
 TfrmAllegaCartella *frmAllegaCartella = nullptr;
 
@@ -138,7 +140,7 @@ void TfrmAllegaCartella::Sfoglia(int slot)
     // name the record cannot hold (characters outside Windows-1252, too long)
     // is made storable first, and then must not take the place of another
     // file that happens to have the same storable name.
-    const QString chosenName = Attachments::SafeName(QFileInfo(chosen).fileName());
+    const QString chosenName = TextRules::Trim(QFileInfo(chosen).fileName());
     QString name = Attachments::StorableName(chosenName);
     if (name != chosenName)
         name = Attachments::FreeName(name);
@@ -163,7 +165,15 @@ void TfrmAllegaCartella::Sfoglia(int slot)
 
 void TfrmAllegaCartella::Apri(int slot)
 {
-    const QString path = Attachments::PathOf(m_slots[slot].file->text());
+    const QString name = TextRules::Trim(m_slots[slot].file->text());
+    if (Attachments::IsProgram(name)) {
+        MessageBox::ShowWarning(this, QStringLiteral("Attenzione: il file allegato \"%1\" è un programma o un "
+                                                     "collegamento, non un documento. Per sicurezza Vellora non lo "
+                                                     "apre: aprirlo potrebbe avviare un programma sul computer.")
+                                          .arg(name));
+        return;
+    }
+    const QString path = Attachments::PathOf(name);
     if (!path.isEmpty())
         TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
 }
@@ -184,3 +194,37 @@ void TfrmAllegaCartella::btnApplicaClick()
 }
 
 void TfrmAllegaCartella::btnAnnullaClick() { reject(); }
+
+QStringList TfrmAllegaCartella::Testi() const
+{
+    QStringList texts;
+    for (const Slot &s : m_slots)
+        texts << s.file->text() << s.desc->text();
+    return texts;
+}
+
+void TfrmAllegaCartella::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        m_testiMostrati = Testi();
+}
+
+void TfrmAllegaCartella::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the window as Annulla does, but never throws away files
+    // chosen or descriptions typed without asking first.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        Guard([this] {
+            if (Testi() != m_testiMostrati
+                && !MessageBox::Confirm(this, QStringLiteral("Attenzione: le modifiche agli allegati non sono state "
+                                                             "applicate.\r\n\r\nSi vuole chiudere la finestra "
+                                                             "senza applicarle?")))
+                return;
+            reject();
+        })();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
