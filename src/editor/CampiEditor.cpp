@@ -113,6 +113,12 @@ KeyVerdict VatKey(int key, const QString &typed)
     case Qt::Key_Left:
     case Qt::Key_Right:
         return KeyVerdict::Pass;
+    // Tab and Shift+Tab move the focus on and back from this box as from
+    // every other: someone typing a whole record with Tab must not be held
+    // here while the next fields' digits pile into the VAT number.
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return KeyVerdict::Pass;
     default:
         break;
     }

@@ -45,7 +45,8 @@ int Next(int field);
 QString ApplyTypingRule(TypingRule rule, const QString &text);
 
 // What the VAT-number box does with one key press (virtual key as Qt::Key,
-// plus the character it types, if any).
+// plus the character it types, if any): digits, the editing keys and the
+// focus keys (Enter, Tab, Shift+Tab) pass, every other key is discarded.
 enum class KeyVerdict { MoveNext, Pass, Discard };
 KeyVerdict VatKey(int key, const QString &typed);
 

@@ -123,9 +123,9 @@ void TestCampiEditor::vatKey_data()
     QTest::newRow("dot") << int(Qt::Key_Period) << QStringLiteral(".") << drop;
     QTest::newRow("home") << int(Qt::Key_Home) << QString() << drop;
     QTest::newRow("up") << int(Qt::Key_Up) << QString() << drop;
-    // Enter is the way on from this box; Tab is discarded like every other key.
-    QTest::newRow("tab") << int(Qt::Key_Tab) << QStringLiteral("\t") << drop;
-    QTest::newRow("shift tab") << int(Qt::Key_Backtab) << QString() << drop;
+    // Tab and Shift+Tab leave this box as they leave every other.
+    QTest::newRow("tab") << int(Qt::Key_Tab) << QStringLiteral("\t") << pass;
+    QTest::newRow("shift tab") << int(Qt::Key_Backtab) << QString() << pass;
     // A digit key whose character is not a digit (shifted on some layouts).
     QTest::newRow("key 1 typing !") << int(Qt::Key_1) << QStringLiteral("!") << drop;
     QTest::newRow("arabic-indic digit") << int(Qt::Key_unknown) << QString(QChar(0x0663)) << drop;

@@ -2,6 +2,7 @@
 // the focused box, the Enter key, the typing rules and the VAT-number filter.
 #include "common/TestSupport.h"
 #include "editor/ui/TfrmProprietari.h"
+#include "storage/TArchivio.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -88,6 +89,8 @@ private slots:
     void textsSetByTheEditorAreShownAsTheyAre();
     void vatKeyFilter_data();
     void vatKeyFilter();
+    void wholeRecordTypedWithTab();
+    void shiftTabStepsBackThroughEveryBox();
 
 private:
     QLineEdit *box(TScheda::Field f) const { return ed->Box(f); }
@@ -288,7 +291,6 @@ void TestCampiEntry::vatKeyFilter_data()
     QTest::newRow("delete") << "123<<~" << "13";
     QTest::newRow("right") << "12<<>5" << "152";
     QTest::newRow("home is no editing key here") << "12^3" << "123";
-    QTest::newRow("tab neither moves nor types") << "1\t2" << "12";
     QTest::newRow("twelfth digit refused") << "123456789012" << "12345678901";
     QTest::newRow("accented letter ignored") << QString::fromUtf8("1è2") << "12";
 }
@@ -304,6 +306,44 @@ void TestCampiEntry::vatKeyFilter()
         Press(b, k);
     QCOMPARE(b->text(), shown);
     QCOMPARE(focused(), b);
+}
+
+// A record typed box after box with Tab: every value lands in its own
+// field, the VAT number's too, and Salva stores them there.
+void TestCampiEntry::wholeRecordTypedWithTab()
+{
+    box(TScheda::Condomino)->setFocus();
+    QTRY_COMPARE(focused(), box(TScheda::Condomino));
+    // Two digits for every box: they pass the VAT filter and fit the provinces.
+    auto value = [](int field) { return QString::number(field + 10); };
+    for (int field = 0; field < TScheda::EditableCount; ++field) {
+        QCOMPARE(focused(), box(TScheda::Field(field)));
+        QTest::keyClicks(focused(), value(field));
+        if (field + 1 < TScheda::EditableCount)
+            QTest::keyClick(focused(), Qt::Key_Tab);
+    }
+    for (int field = 0; field < TScheda::EditableCount; ++field)
+        QCOMPARE(box(TScheda::Field(field))->text(), value(field));
+
+    QFile::remove(ed->lblFile);
+    ed->cmdSalvaClick();
+    TArchivio archivio;
+    archivio.Apri(ed->lblFile, TArchivio::Modo::Lettura);
+    TScheda stored;
+    int numero = 0;
+    QVERIFY(archivio.Leggi(stored, numero));
+    for (int field = 0; field < TScheda::EditableCount; ++field)
+        QCOMPARE(stored.Get(field), value(field));
+}
+
+void TestCampiEntry::shiftTabStepsBackThroughEveryBox()
+{
+    box(TScheda::Energetica)->setFocus();
+    QTRY_COMPARE(focused(), box(TScheda::Energetica));
+    for (int field = TScheda::EditableCount - 2; field >= 0; --field) {
+        QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focused(), box(TScheda::Field(field)));
+    }
 }
 
 QTEST_MAIN(TestCampiEntry)
