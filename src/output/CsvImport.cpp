@@ -2,6 +2,7 @@
 
 #include "output/ExportTables.h"
 #include "storage/Cp1252.h"
+#include "storage/Replacements.h"
 #include "storage/TArchivio.h"
 #include "storage/TextRules.h"
 
@@ -219,6 +220,9 @@ bool Parse(const QByteArray &bytes, Result &result, QString &error)
                 continue;
             const auto field = TScheda::Field(fields[c]);
             row.scheda.Set(field, cells[c]);
+            if (Replacements::Replacement r; Replacements::Find(cells[c], row.scheda, field, r))
+                row.replaced << Line(line) + QStringLiteral("%1 ").arg(QString::fromLatin1(TScheda::Info(field).name))
+                                    + Replacements::Describe(r) + QLatin1Char('.');
             const int capacity = TScheda::Info(field).capacity;
             if (TextRules::Trim(cells[c]).toUcs4().size() > capacity)
                 row.cuts << Line(line)

@@ -25,6 +25,7 @@ struct Row {
     int line = 0;            // line of the file where the row starts
     TScheda scheda;          // as it will be stored: storing rule, marker "OK"
     QStringList cuts;        // one Italian note per text cut to its field
+    QStringList replaced;    // one Italian note per text stored with near letters (Replacements.h)
     QList<ArchiveCheck::Problem> problems; // wrong identifiers: imported all the same
 };
 

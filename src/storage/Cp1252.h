@@ -7,9 +7,18 @@
 // characters that Italian users type.
 namespace Cp1252 {
 
-// One byte per character; a character the code page cannot hold becomes '?'
-// (a character outside the Basic Multilingual Plane counts as one character).
+// One byte per character the code page holds. A character it lacks becomes
+// its nearest text in the code page: the letter without its marks (ș→s,
+// ő→o, ǘ→ü), the plain letter for the few that have no decomposition (ł→l,
+// đ→d, ı→i), the plain hyphen, apostrophe or double quote for the other
+// dashes and quotes, the compatibility form of ligatures and wide letters
+// (ﬁ→fi); '?' only where there is none (a Chinese character, a Cyrillic
+// letter). A character outside the Basic Multilingual Plane counts as one.
 QByteArray Encode(const QString &text);
+
+// Whether every character of text has its own byte, so that Encode stores
+// it unchanged.
+bool Holds(const QString &text);
 
 // Every byte maps to one character.
 QString Decode(const char *bytes, int length);

@@ -6,10 +6,14 @@
 namespace RecordJson {
 
 namespace {
-// Every key names a field and every value is a text.
+const QLatin1String kNumero("numero");
+
+// Every key names a field (or is dump's "numero") and every value is a text.
 bool Validate(const QJsonObject &o, QString &error)
 {
     for (auto it = o.begin(); it != o.end(); ++it) {
+        if (it.key() == kNumero)
+            continue; // dump's record number: the archive gives its own
         if (TScheda::IndexOf(it.key()) < 0) {
             error = QStringLiteral("Campo sconosciuto: %1").arg(it.key());
             return false;
@@ -43,7 +47,8 @@ QJsonObject ToJson(const TScheda &scheda, int numero)
     return o;
 }
 
-bool ParseNewRecords(const QByteArray &json, QList<TScheda> &schede, QString &error)
+bool ParseNewRecords(const QByteArray &json, QList<TScheda> &schede, QString &error,
+                     QList<QList<Replacements::Replacement>> *replaced)
 {
     schede.clear();
     QJsonDocument doc;
@@ -56,6 +61,7 @@ bool ParseNewRecords(const QByteArray &json, QList<TScheda> &schede, QString &er
     const QJsonArray items = doc.array();
     QList<TScheda> parsed;
     parsed.reserve(items.size());
+    QList<QList<Replacements::Replacement>> notes;
     for (const QJsonValue &v : items) {
         if (!v.isObject()) {
             error = QStringLiteral("Atteso un array JSON di oggetti.");
@@ -66,10 +72,18 @@ bool ParseNewRecords(const QByteArray &json, QList<TScheda> &schede, QString &er
             return false;
         TScheda scheda;
         scheda.Set(TScheda::Visibile, QStringLiteral("OK"));
-        ApplyChanges(o, scheda);
+        notes.append(ApplyChanges(o, scheda));
+        // The editor and the import refuse a record without owner: so does this.
+        if (scheda.Get(TScheda::Condomino).isEmpty()) {
+            error = QStringLiteral("Scheda %1 dell'array: manca il cognome e nome del condomino (Condomino).")
+                        .arg(parsed.size() + 1);
+            return false;
+        }
         parsed.append(scheda);
     }
     schede = std::move(parsed);
+    if (replaced)
+        *replaced = std::move(notes);
     return true;
 }
 
@@ -88,13 +102,20 @@ bool ParseChanges(const QByteArray &json, QJsonObject &changes, QString &error)
     return true;
 }
 
-void ApplyChanges(const QJsonObject &changes, TScheda &scheda)
+QList<Replacements::Replacement> ApplyChanges(const QJsonObject &changes, TScheda &scheda)
 {
+    QList<Replacements::Replacement> replaced;
     for (auto it = changes.begin(); it != changes.end(); ++it) {
         const int index = TScheda::IndexOf(it.key());
-        if (index >= 0)
-            scheda.Set(index, it.value().toString());
+        if (index < 0)
+            continue;
+        const QString text = it.value().toString();
+        scheda.Set(index, text);
+        Replacements::Replacement r;
+        if (Replacements::Find(text, scheda, index, r))
+            replaced.append(r);
     }
+    return replaced;
 }
 
 } // namespace RecordJson

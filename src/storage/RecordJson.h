@@ -1,4 +1,5 @@
 #pragma once
+#include "storage/Replacements.h"
 #include "storage/TScheda.h"
 
 #include <QByteArray>
@@ -18,13 +19,19 @@ QJsonObject ToJson(const TScheda &scheda, int numero);
 // A JSON array of objects as new records: absent fields empty, an absent
 // "Visibile" "OK", every text stored by the storing rule. False with an
 // Italian message when the input is not such an array, names an unknown
-// field or holds a value that is not a text.
-bool ParseNewRecords(const QByteArray &json, QList<TScheda> &schede, QString &error);
+// field, holds a value that is not a text, or gives a record no owner
+// (Condomino), which no record may lack. The key "numero" of dump's output
+// is accepted and ignored, so that dump's output can be given back.
+// 'replaced', when given, gets for each record the fields stored with near
+// letters in place of characters the archive's code page lacks.
+bool ParseNewRecords(const QByteArray &json, QList<TScheda> &schede, QString &error,
+                     QList<QList<Replacements::Replacement>> *replaced = nullptr);
 
-// One JSON object of field changes, checked as above.
+// One JSON object of field changes, checked as above ("numero" ignored).
 bool ParseChanges(const QByteArray &json, QJsonObject &changes, QString &error);
 
 // Stores each text of checked changes into its field; other fields stay.
-void ApplyChanges(const QJsonObject &changes, TScheda &scheda);
+// Returns the fields stored with near letters (see Replacements.h).
+QList<Replacements::Replacement> ApplyChanges(const QJsonObject &changes, TScheda &scheda);
 
 } // namespace RecordJson

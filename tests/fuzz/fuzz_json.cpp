@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         TScheda s;
         RecordJson::ApplyChanges(changes, s);
         for (auto it = changes.begin(); it != changes.end(); ++it)
-            FUZZ_CHECK(TScheda::IndexOf(it.key()) >= 0);
+            FUZZ_CHECK(TScheda::IndexOf(it.key()) >= 0 || it.key() == QLatin1String("numero"));
     } else {
         FUZZ_CHECK(!error.isEmpty());
     }

@@ -79,6 +79,25 @@ void TestScheda::storeAndTake_data()
     QTest::newRow("outside BMP is one char") << int(TScheda::Note) << QString::fromUtf8("a😀b") << "a?b";
     QTest::newRow("cut counts bytes of the code page") << int(TScheda::Prov) << QString::fromUtf8("€€€") << QString::fromUtf8("€€");
     QTest::newRow("cut then trailing blank trimmed") << int(TScheda::Prov) << "A B" << "A";
+    // A character the code page lacks is stored as its nearest text there.
+    QTest::newRow("near: Romanian, Polish") << int(TScheda::Condomino) << QString::fromUtf8("Ștefan Łukasz")
+                                           << "Stefan Lukasz";
+    QTest::newRow("near: Hungarian, accent the page has kept") << int(TScheda::Condomino)
+                                                               << QString::fromUtf8("Erdős Pál") << QString::fromUtf8("Erdos Pál");
+    QTest::newRow("near: letters without decomposition") << int(TScheda::Note) << QString::fromUtf8("Đorđe Ħ ı ŧ")
+                                                         << "Dorde H i t";
+    QTest::newRow("near: nearest is an accented letter") << int(TScheda::Note) << QString::fromUtf8("ǘ Ǻ")
+                                                         << QString::fromUtf8("ü Å");
+    QTest::newRow("near: letter typed with its mark apart") << int(TScheda::Note)
+                                                            << QString::fromUtf8("e\u0301 s\u0326") << QString::fromUtf8("é s");
+    QTest::newRow("near: dashes and minus") << int(TScheda::Note) << QString::fromUtf8("1‐2‑3‒4―5−6") << "1-2-3-4-5-6";
+    QTest::newRow("near: dashes the page has") << int(TScheda::Note) << QString::fromUtf8("a–b—c")
+                                               << QString::fromUtf8("a–b—c");
+    QTest::newRow("near: quotes and primes") << int(TScheda::Note) << QString::fromUtf8("‛a‟ 5′ 6″") << "'a\" 5' 6\"";
+    QTest::newRow("near: ligatures and wide letters") << int(TScheda::Note) << QString::fromUtf8("ﬁne ĳ ＡＢ")
+                                                      << "fine ij AB";
+    QTest::newRow("near: none, one ? a character") << int(TScheda::Note) << QString::fromUtf8("Жά한x") << "???x";
+    QTest::newRow("near: cut counts the bytes it became") << int(TScheda::Prov) << QString::fromUtf8("ﬃ") << "ff";
 }
 
 void TestScheda::storeAndTake()
@@ -99,7 +118,8 @@ void TestScheda::storedBytes_data()
     QTest::newRow("empty") << "" << QByteArray("\x00", 1);
     QTest::newRow("euro is 0x80") << QString::fromUtf8("€") << QByteArray("\x01\x80", 2);
     QTest::newRow("a grave is 0xE0") << QString::fromUtf8("à") << QByteArray("\x01\xE0", 2);
-    QTest::newRow("unmappable") << QString::fromUtf8("ł") << QByteArray("\x01?", 2);
+    QTest::newRow("no near letter") << QString::fromUtf8("ж") << QByteArray("\x01?", 2);
+    QTest::newRow("near letter") << QString::fromUtf8("ł") << QByteArray("\x01l", 2);
     QTest::newRow("trimmed") << " ab " << QByteArray("\x02" "ab", 3);
 }
 

@@ -20,6 +20,7 @@
 #include "lookup/ui/TfrmTrovaCondomini.h"
 #include "output/ui/TfrmExpAnagrafica.h"
 #include "output/ui/TfrmStampaAnagrafica.h"
+#include "storage/Replacements.h"
 #include "storage/TArchivio.h"
 #include "storage/TextRules.h"
 
@@ -550,8 +551,9 @@ void TfrmProprietari::cmdSalvaClick()
 
     const QString posizione = TextRules::Trim(lblPosizione);
     const bool esistente = !posizione.isEmpty();
+    TScheda scheda;
     try {
-        const TScheda scheda = SchedaFromEditor(memVisibile);
+        scheda = SchedaFromEditor(memVisibile);
         const int numero = ScriviInArchivio(scheda, esistente ? RecordNumber(posizione) : 0);
         // Only a completed save changes the editor's state.
         if (!esistente)
@@ -566,6 +568,32 @@ void TfrmProprietari::cmdSalvaClick()
                          S("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
     else
         MessageBox::Show(this, MessageBox::Information, S("La scheda corrente è stata inserita in archivio."));
+    ShowReplacements(scheda);
+}
+
+// Letters the archive's code page lacks were stored as their nearest ones
+// (or "?"): the boxes show the texts as stored, and the user is told which
+// fields changed and how. Every other box keeps its text as typed.
+void TfrmProprietari::ShowReplacements(const TScheda &stored)
+{
+    QStringList notes;
+    for (int i = 0; i < CampiEditor::Count; ++i) {
+        Replacements::Replacement r;
+        if (!Replacements::Find(Box(i)->text(), stored, i, r))
+            continue;
+        Box(i)->setText(r.stored); // not typing: the typing rules stay out
+        Box(i)->setCursorPosition(0);
+        QString caption = CampiEditor::Caption(i);
+        if (caption.endsWith(QLatin1Char(':')))
+            caption.chop(1);
+        notes << caption + QStringLiteral(": ") + Replacements::Describe(r) + QLatin1Char('.');
+    }
+    if (notes.isEmpty())
+        return;
+    MessageBox::Show(this, MessageBox::Warning,
+                     S("Attenzione: alcuni caratteri non possono essere conservati nell'archivio e sono stati "
+                       "sostituiti con i più simili (con \"?\" dove non ce n'è uno):\n\n")
+                         + notes.join(QLatin1Char('\n')));
 }
 
 void TfrmProprietari::cmdDuplicaClick()

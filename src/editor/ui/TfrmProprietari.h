@@ -109,6 +109,7 @@ private:
     // its number. Throws on any archive failure.
     int ScriviInArchivio(const TScheda &scheda, int n) const;
     void ShowAccessMessage();
+    void ShowReplacements(const TScheda &stored);
 
     std::array<QLineEdit *, TScheda::EditableCount> m_boxes{};
     QHash<QObject *, QString> m_hints;     // command -> its hint
