@@ -7,10 +7,18 @@
 #include <exception>
 #include <new>
 
+#include <csignal>
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace Cli {
@@ -190,6 +198,69 @@ bool ArchiveMustExist(const QString &path)
         return true;
     Err(QStringLiteral("L'archivio %1 non esiste.\n").arg(path));
     return false;
+}
+
+void OutAfterStoring(const QString &text, qsizetype count)
+{
+    const QByteArray bytes = text.toUtf8();
+    // Written past stdio, so that a failure leaves nothing in its buffer for
+    // Run's final check to report as the command's own failure.
+    std::fflush(stdout);
+#ifdef SIGPIPE
+    // A reader gone away makes the write fail instead of ending the program.
+    const auto oldPipe = std::signal(SIGPIPE, SIG_IGN);
+#endif
+    QFile out;
+    QString reason;
+    if (!out.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        reason = out.errorString();
+    else if (out.write(bytes) != bytes.size())
+        reason = out.errorString();
+    out.close();
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, oldPipe);
+#endif
+    if (reason.isEmpty())
+        return;
+    Err(QStringLiteral("Le schede sono state salvate in archivio (%1), ma non è stato possibile scrivere sull'uscita "
+                       "del comando (%2). Ecco che cosa vi sarebbe stato scritto:\n")
+            .arg(count)
+            .arg(reason)
+        + text);
+}
+
+void KeepStandardStreamsApart()
+{
+#ifndef _WIN32
+    for (const int fd : {0, 1, 2}) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // open() takes the lowest free descriptor: this very one.
+        const int standIn = ::open("/dev/null", fd == 1 ? O_RDONLY : O_RDWR);
+        if (standIn != fd && standIn >= 0)
+            ::close(standIn);
+    }
+#endif
+}
+
+QStringList ProgramArguments(int argc, char **argv)
+{
+    QStringList args;
+#ifdef _WIN32
+    // The wide command line: names in any script, whatever the code page.
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    int count = 0;
+    if (wchar_t **wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i)
+            args << QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+    }
+#else
+    for (int i = 1; i < argc; ++i)
+        args << QFile::decodeName(argv[i]);
+#endif
+    return args;
 }
 
 } // namespace Cli

@@ -72,4 +72,25 @@ bool ReadRecord(TArchivio &archivio, int n, TScheda &scheda);
 // folder, a pipe, a device) is refused with its own message when opened.
 bool ArchiveMustExist(const QString &path);
 
+// Prints the result of a command whose records are already stored (the
+// numbers add gives, import's count). When standard output cannot take it
+// (closed, a broken pipe) the command has not failed: the records stay, and
+// the same text goes to stderr after a word saying that 'count' records were
+// stored; the exit status stays 0, so a script never gives the same input
+// again and stores the records twice.
+void OutAfterStoring(const QString &text, qsizetype count);
+
+// A standard stream the program was started without (closed by its caller)
+// gets a stand-in that takes nothing, so that no file the program opens
+// takes its place: record numbers printed on "standard output" must never
+// land in an archive. Standard output's stand-in refuses writes, so that
+// lost output is still noticed.
+void KeepStandardStreamsApart();
+
+// The program's arguments after its own name, taken from the system as
+// given. Qt is handed the program's name alone: it would otherwise take
+// arguments of its own ("-platform", "-reverse", "-qmljsdebugger=...") out
+// of the list or act on them, and an archive may bear such a name.
+QStringList ProgramArguments(int argc, char **argv);
+
 } // namespace Cli

@@ -38,6 +38,19 @@ QByteArray IndentedItem(const QJsonObject &o)
     return out;
 }
 
+// One line on stderr for each field stored with near letters in place of
+// characters the archive's code page lacks.
+QString ReplacementNotes(int numero, const QList<Replacements::Replacement> &replaced)
+{
+    QString notes;
+    for (const Replacements::Replacement &r : replaced) {
+        notes += QStringLiteral("Scheda %1, %2: ").arg(numero).arg(QLatin1String(TScheda::Info(r.field).name));
+        Cli::AppendPrintable(notes, Replacements::Describe(r));
+        notes += QStringLiteral(".\n");
+    }
+    return notes;
+}
+
 const Cli::Command kDump{
     QStringLiteral("dump"), QStringLiteral("ARCHIVIO"),
     QStringLiteral("Stampa in JSON tutte le schede intere dell'archivio, nascoste comprese."),
@@ -83,8 +96,9 @@ const Cli::Command kAdd{
         if (!ReadJsonInput(args.value(1), input))
             return int(Cli::Failure);
         QList<TScheda> schede;
+        QList<QList<Replacements::Replacement>> replaced;
         QString error;
-        if (!RecordJson::ParseNewRecords(input, schede, error))
+        if (!RecordJson::ParseNewRecords(input, schede, error, &replaced))
             return Cli::Fail(error);
         // All or nothing: a batch that fails half-way leaves the archive as
         // it was, so the same input can simply be given again.
@@ -97,10 +111,14 @@ const Cli::Command kAdd{
         } catch (const ArchiveError &e) {
             return Cli::Fail(e.message());
         }
+        QString notes;
+        for (qsizetype i = 0; i < replaced.size(); ++i)
+            notes += ReplacementNotes(first + int(i), replaced[i]);
+        Cli::Err(notes);
         QString numbers;
         for (qsizetype i = 0; i < schede.size(); ++i)
             numbers += QString::number(first + i) + QLatin1Char('\n');
-        Cli::Out(numbers);
+        Cli::OutAfterStoring(numbers, schede.size());
         return int(Cli::Success);
     }};
 
@@ -122,16 +140,25 @@ const Cli::Command kSet{
         QString error;
         if (!RecordJson::ParseChanges(input, changes, error))
             return Cli::Fail(error);
+        QList<Replacements::Replacement> replaced;
         try {
             // Read, changed and written under the append lock: a change made
             // meanwhile by another workstation is never lost.
             TArchivio archivio;
             archivio.Apri(args[0]);
-            archivio.Modifica(n, [&changes](TScheda &scheda) { RecordJson::ApplyChanges(changes, scheda); });
+            archivio.Modifica(n, [&changes, &replaced, n](TScheda &scheda) {
+                replaced = RecordJson::ApplyChanges(changes, scheda);
+                // A record may have come without owner from elsewhere; this
+                // command never takes it away.
+                if (changes.contains(QLatin1String("Condomino")) && scheda.Get(TScheda::Condomino).isEmpty())
+                    throw ArchiveError(
+                        QStringLiteral("La scheda %1 non può restare senza cognome e nome del condomino (Condomino).").arg(n));
+            });
             archivio.Chiudi();
         } catch (const ArchiveError &e) {
             return Cli::Fail(e.message());
         }
+        Cli::Err(ReplacementNotes(n, replaced));
         return int(Cli::Success);
     }};
 

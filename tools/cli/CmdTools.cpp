@@ -96,13 +96,16 @@ const Cli::Command kImport{
         } catch (const ArchiveError &e) {
             return Cli::Fail(e.message());
         }
-        QString cuts;
+        QString notes;
         for (const CsvImport::Row &row : result.rows)
-            for (const QString &cut : row.cuts)
-                cuts += cut + QLatin1Char('\n');
-        Cli::Err(cuts);
+            for (const QStringList *list : {&row.replaced, &row.cuts})
+                for (const QString &note : *list) {
+                    Cli::AppendPrintable(notes, note);
+                    notes += QLatin1Char('\n');
+                }
+        Cli::Err(notes);
         Q_UNUSED(first);
-        Cli::Out(QStringLiteral("Schede importate: %1\n").arg(result.rows.size()));
+        Cli::OutAfterStoring(QStringLiteral("Schede importate: %1\n").arg(result.rows.size()), result.rows.size());
         return int(Cli::Success);
     }};
 

@@ -25,7 +25,7 @@ int HandOver(const QStringList &args)
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
     // The command's name, then its arguments.
-    process.start(program, QCoreApplication::arguments().mid(1));
+    process.start(program, ProgramArguments(0, nullptr)); // read from the system's command line
     if (!process.waitForStarted(-1))
         return Fail(QStringLiteral("Impossibile avviare %1: %2").arg(program, process.errorString()));
     process.waitForFinished(-1);

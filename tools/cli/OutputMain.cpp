@@ -7,16 +7,20 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <cstring>
 #include <memory>
 
 int main(int argc, char *argv[])
 {
     // The stampa commands lay out text, which needs the font database of a
     // GUI application; they never show a window, so no display is needed.
+    Cli::KeepStandardStreamsApart();
     Cli::PrepareStandardStreams();
+    QStringList args = Cli::ProgramArguments(argc, argv);
+    // Qt gets the program's name alone (see ProgramArguments).
+    static int qtArgc = 1;
+    static char *qtArgv[] = {argv[0], nullptr};
     std::unique_ptr<QCoreApplication> app;
-    if (argc > 1 && std::strcmp(argv[1], "stampa") == 0) {
+    if (args.value(0) == QLatin1String("stampa")) {
 #ifdef _WIN32
         // The offscreen platform's font list on Windows holds only Qt's own
         // fonts folder, none of the system's: the PDF would lose Arial and
@@ -25,12 +29,11 @@ int main(int argc, char *argv[])
 #else
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        app = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
         BundledFonts::Load();
     } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+        app = std::make_unique<QCoreApplication>(qtArgc, qtArgv);
     }
-    QStringList args = app->arguments().mid(1);
     const QString name = args.isEmpty() ? QString() : args.takeFirst();
     for (const Cli::Command &c : Cli::Commands())
         if (c.name == name)

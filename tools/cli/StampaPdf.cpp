@@ -35,9 +35,8 @@ int StampaScheda(const QStringList &args, const Cli::Command &command)
 {
     if (args.size() != 3)
         return Cli::UsageError(command);
-    bool ok = false;
-    const int n = args[1].toInt(&ok);
-    if (!ok)
+    int n = 0;
+    if (!Cli::ParseRecordNumber(args[1], n)) // digits only, as in every command
         return Cli::UsageError(command);
     if (!Cli::ArchiveMustExist(args[0]) || !Cli::OutputAllowed(args[0], args[2]))
         return Cli::Failure;

@@ -22,10 +22,15 @@ int main(int argc, char *argv[])
 {
     // Qt Core alone: the stampa command, the one that needs Qt Gui, is run by
     // vellora-cli-stampa (see CmdStampa.cpp).
+    Cli::KeepStandardStreamsApart();
     Cli::PrepareStandardStreams();
-    QCoreApplication app(argc, argv);
+    TArchivio::IgnoreFileSizeSignal();
+    QStringList args = Cli::ProgramArguments(argc, argv);
+    // Qt gets the program's name alone (see ProgramArguments).
+    int qtArgc = 1;
+    char *qtArgv[] = {argv[0], nullptr};
+    QCoreApplication app(qtArgc, qtArgv);
     Cli::SetRawArguments(argv);
-    QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         PrintHelp();
         return Cli::Failure;
