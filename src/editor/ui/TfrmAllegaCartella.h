@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QStringList>
 
 class PictureButton;
 class QLabel;
@@ -38,7 +39,16 @@ public slots:
     void btnApplicaClick();
     void btnAnnullaClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
+    // The six boxes' texts (file, description, for each slot), and as they
+    // were when the window was shown.
+    QStringList Testi() const;
+    QStringList m_testiMostrati;
+
     struct Slot {
         QLineEdit *file;
         QLineEdit *desc;
