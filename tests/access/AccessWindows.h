@@ -4,7 +4,7 @@
 #include "access/ui/TfrmCambiaPassword.h"
 #include "access/ui/TfrmPassword.h"
 #include "app/ui/TfrmAvvio.h"
-#include "common/TestSupport.h"
+#include "common/Fixtures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,17 +61,18 @@ struct AccessWindows {
     }
 
     // Puts in the store's place something that is no usable store: "fifo",
-    // "folder", "zero" (a link to /dev/zero) or "large" (a regular file of
+    // "folder", "device" (a link to a device) or "large" (a regular file of
     // more than 64 KiB). Returns the part of the reason the windows show.
     static QString makeUnusableStore(const QString &kind)
     {
         const QString path = PasswordStore::Path();
+        const QString notRegular = QStringLiteral("non è un file normale");
         if (kind == QLatin1String("fifo"))
-            return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? QStringLiteral("non è un file normale") : QString();
+            return MakeNotRegular(path, NotRegular::Fifo) ? notRegular : QString();
         if (kind == QLatin1String("folder"))
-            return QDir().mkdir(path) ? QStringLiteral("non è un file normale") : QString();
-        if (kind == QLatin1String("zero"))
-            return QFile::link(QStringLiteral("/dev/zero"), path) ? QStringLiteral("non è un file normale") : QString();
+            return MakeNotRegular(path, NotRegular::Folder) ? notRegular : QString();
+        if (kind == QLatin1String("device"))
+            return MakeNotRegular(path, NotRegular::LinkToDevice) ? notRegular : QString();
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly))
             return QString();
@@ -84,7 +85,7 @@ struct AccessWindows {
         QTest::addColumn<QString>("kind");
         QTest::newRow("FIFO") << "fifo";
         QTest::newRow("folder") << "folder";
-        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("link to a device") << "device";
         QTest::newRow("larger than 64 KiB") << "large";
     }
 

@@ -1,6 +1,4 @@
 // vellora-cli crypt: the program's own scrambler from the command line.
-#include "access/Crypt.h"
-
 #include <QProcess>
 #include "common/TestSupport.h"
 
@@ -18,23 +16,27 @@ private slots:
     void badUsage();
 };
 
+// The scrambled texts are pinned: a tool that scrambled with other constants
+// would write stores no program could read.
 void TestCryptCli::roundTrip_data()
 {
     QTest::addColumn<QString>("plain");
-    QTest::newRow("initial password") << QStringLiteral("VELLORA");
-    QTest::newRow("accented, blank inside") << QStringLiteral("Caffè 1");
-    QTest::newRow("empty") << QString();
+    QTest::addColumn<QByteArray>("hex");
+    QTest::newRow("initial password") << QStringLiteral("VELLORA") << QByteArray("0C55734A2FF744");
+    QTest::newRow("accented, blank inside") << QStringLiteral("Caffè 1") << QByteArray("19FA99675BB95F");
+    QTest::newRow("repeated character") << QStringLiteral("AA") << QByteArray("1B37");
+    QTest::newRow("empty") << QString() << QByteArray();
 }
 
 void TestCryptCli::roundTrip()
 {
     QFETCH(QString, plain);
+    QFETCH(QByteArray, hex);
     const CliRun enc = RunCli({QStringLiteral("crypt"), QStringLiteral("encode"), plain});
     QCOMPARE(enc.exitCode, 0);
-    QCOMPARE(enc.out, CryptEncode(plain).toLatin1() + '\n');
+    QCOMPARE(enc.out, hex + '\n');
     // Small hexadecimal letters decode as well.
-    const CliRun dec = RunCli({QStringLiteral("crypt"), QStringLiteral("decode"),
-                         QString::fromLatin1(enc.out.trimmed()).toLower()});
+    const CliRun dec = RunCli({QStringLiteral("crypt"), QStringLiteral("decode"), QString::fromLatin1(hex).toLower()});
     QCOMPARE(dec.exitCode, 0);
     QCOMPARE(dec.out, plain.toUtf8() + '\n');
 }

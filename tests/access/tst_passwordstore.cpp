@@ -3,7 +3,7 @@
 // file is refused at once (a FIFO must not hang, /dev/zero must not be read
 // without end); a full disk leaves the store as it was.
 #include "common/FullDisk.h"
-#include "common/TestSupport.h"
+#include "common/Fixtures.h"
 
 #include "access/PasswordStore.h"
 
@@ -106,7 +106,7 @@ void TestPasswordStore::notARegularFileIsRefused_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("FIFO") << "fifo" << "non è un file normale";
     QTest::newRow("folder") << "folder" << "non è un file normale";
-    QTest::newRow("link to /dev/zero") << "zero" << "non è un file normale";
+    QTest::newRow("link to a device") << "device" << "non è un file normale";
     QTest::newRow("larger than 64 KiB") << "large" << "troppo grande";
 }
 
@@ -118,11 +118,11 @@ void TestPasswordStore::notARegularFileIsRefused()
     const QString path = PasswordStore::Path();
     QByteArray large;
     if (kind == QLatin1String("fifo")) {
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QVERIFY(MakeNotRegular(path, NotRegular::Fifo));
     } else if (kind == QLatin1String("folder")) {
-        QVERIFY(QDir().mkdir(path));
-    } else if (kind == QLatin1String("zero")) {
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        QVERIFY(MakeNotRegular(path, NotRegular::Folder));
+    } else if (kind == QLatin1String("device")) {
+        QVERIFY(MakeNotRegular(path, NotRegular::LinkToDevice));
     } else {
         large = "[Accesso]\nValore=0C55\n" + QByteArray(PasswordStore::MaxSize, ';');
         Put(path, large);

@@ -260,16 +260,30 @@ void TestAvvio::captionButtonsShareOneFontSize()
     QCOMPARE(WhiteRows(frmAvvio->btnRegistro->pixmap()), rows);
 }
 
+// The splash window's two pictures where they belong, drawn (not a blank or
+// a blot of one colour: dark and light parts), and not the same picture.
 void TestAvvio::splashPictureIsLegible()
 {
     TfrmSplash splash;
+    QCOMPARE(splash.imgLogo->geometry(), QRect(8, 8, 625, 380));
+    QCOMPARE(splash.imgWeb->geometry(), QRect(8, 400, 39, 36));
     const QImage logo = splash.imgLogo->pixmap().toImage();
-    // The building's body shows its windows: dark on light, not one colour.
-    const auto body = LightnessRange(logo, QRect(95, 105, 70, 100));
-    QVERIFY2(body.second - body.first > 50, qPrintable(QStringLiteral("%1..%2").arg(body.first).arg(body.second)));
-    // The lines under the title are light on the dark blue.
-    const auto lines = LightnessRange(logo, QRect(260, 180, 330, 60));
-    QVERIFY2(lines.second > 200, qPrintable(QString::number(lines.second)));
+    const QImage web = splash.imgWeb->pixmap().toImage();
+    QCOMPARE(logo.size(), QSize(625, 380));
+    QCOMPARE(web.size(), QSize(39, 36));
+    const auto range = LightnessRange(logo, logo.rect());
+    QVERIFY2(range.second - range.first > 100, qPrintable(QStringLiteral("%1..%2").arg(range.first).arg(range.second)));
+    // The icon: a drawn shape on a clear ground, neither empty nor a block.
+    int drawn = 0, opaque = 0;
+    for (int y = 0; y < web.height(); ++y)
+        for (int x = 0; x < web.width(); ++x) {
+            const int alpha = web.pixelColor(x, y).alpha();
+            drawn += alpha > 0;
+            opaque += alpha == 255;
+        }
+    QVERIFY2(drawn > web.width() * web.height() / 10, qPrintable(QString::number(drawn)));
+    QVERIFY(opaque > 0 && drawn < web.width() * web.height());
+    QVERIFY(logo.scaled(web.size()) != web);
 }
 
 QTEST_MAIN(TestAvvio)

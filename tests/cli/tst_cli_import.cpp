@@ -1,9 +1,13 @@
 // vellora-cli import: owner lists saved by spreadsheet programs as CSV.
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
 #include "storage/Cp1252.h"
 #include "storage/TArchivio.h"
 
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 QJsonArray Dump(const QString &archive) { return QJsonDocument::fromJson(RunCli({"dump", archive}).out).array(); }
@@ -52,6 +56,8 @@ private slots:
     void refusedFileLeavesArchiveUntouched_data();
     void refusedFileLeavesArchiveUntouched();
     void exportedTableComesBack();
+    void writeFailingPartWayStoresNone_data();
+    void writeFailingPartWayStoresNone();
 };
 
 void TestCliImport::importsRows_data()
@@ -174,6 +180,74 @@ void TestCliImport::exportedTableComesBack()
     const QString again = env.path("Di nuovo.xls");
     QCOMPARE(RunCli({"export", "proprietari", copy, again}).exitCode, 0);
     QCOMPARE(XlsCells(ReadAll(again)), exported);
+}
+
+void TestCliImport::writeFailingPartWayStoresNone_data()
+{
+    QTest::addColumn<bool>("fullDisk"); // else a limit on the size of files
+    QTest::newRow("file-size limit") << false;
+    QTest::newRow("full disk") << true;
+}
+
+// The disk takes the first rows of an import and refuses the rest: the
+// command fails, the archive is as it was (no row stored, so a retry cannot
+// store any twice), and a retry with room stores every row once.
+void TestCliImport::writeFailingPartWayStoresNone()
+{
+    QFETCH(bool, fullDisk);
+    TestEnvironment env;
+    const QString csv = WriteFile(env, "in.csv",
+                                  "Condomino;Citta\nUno;Roma\nDue;Milano\nTre;Napoli\nQuattro;Torino\nCinque;Bari\n");
+    QString archive = env.path("A.vlr");
+    std::unique_ptr<FullDisk> disk;
+    if (fullDisk) {
+        const QString folder = env.path("disco");
+        QVERIFY(QDir().mkdir(folder));
+        disk = std::make_unique<FullDisk>(folder);
+        QVERIFY2(disk->mounted(), qPrintable(disk->error()));
+        archive = folder + "/A.vlr";
+        WriteArchive(archive, {MakeScheda({{"Condomino", "Esistente"}})});
+        // Room for about two records once the disk is full.
+        const QString room = folder + "/spazio";
+        QFile spacer(room);
+        QVERIFY(spacer.open(QIODevice::WriteOnly) && spacer.write(QByteArray(3 * 4096, 'x')) == 3 * 4096);
+        spacer.close();
+        QVERIFY(disk->fill());
+        QVERIFY(QFile::remove(room));
+    } else {
+        WriteArchive(archive, {MakeScheda({{"Condomino", "Esistente"}})});
+    }
+    const QByteArray before = ReadAll(archive);
+
+    QProcess p;
+    // The limit makes a write past it fail as a full disk does; the signal it
+    // would raise is ignored here and stays ignored in the child.
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    if (!fullDisk)
+        p.setChildProcessModifier([] {
+            struct rlimit limit;
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = rlim_t(TScheda::Size) * 3 + 100; // two rows and a piece of the third
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    p.start(QStringLiteral(VELLORA_CLI_PATH), {"import", archive, csv});
+    QVERIFY(p.waitForFinished(60000));
+    std::signal(SIGXFSZ, oldHandler);
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    QCOMPARE(p.readAllStandardOutput(), QByteArray()); // no count of rows stored
+    QVERIFY(!p.readAllStandardError().isEmpty());
+    QCOMPARE(ReadAll(archive), before);
+
+    if (fullDisk)
+        return;
+    const CliRun again = RunCli({"import", archive, csv});
+    QVERIFY2(again.exitCode == 0, again.err.constData());
+    QCOMPARE(again.out, QByteArray("Schede importate: 5\n"));
+    const QJsonArray records = Dump(archive);
+    QCOMPARE(records.size(), 6);
+    QCOMPARE(Field(records, 1, "Condomino"), QStringLiteral("Uno"));
+    QCOMPARE(Field(records, 5, "Condomino"), QStringLiteral("Cinque"));
 }
 
 QTEST_GUILESS_MAIN(TestCliImport)

@@ -36,6 +36,30 @@ QProcess *Start(QObject *parent, const QStringList &args, const QByteArray &inpu
 
 QByteArray Json(const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
+// Why a line printed by "list" during the run is not the whole summary line
+// of a record that existed at some moment (empty when it is). The records
+// here fill only the owner and, for record 1, the town: every other column
+// is blank, so the line is rebuilt from those two and compared whole; a line
+// torn between two versions of a record, or cut short, fails.
+QString NotAWholeLine(const QByteArray &bytes)
+{
+    const QString line = QString::fromUtf8(bytes);
+    static const QRegularExpression owners(QRegularExpression::anchoredPattern(
+        QStringLiteral("Iniziale [1-4]|Proprio [2-4] giro \\d+|R\\d+A\\dN\\d")));
+    static const QRegularExpression towns(QRegularExpression::anchoredPattern(QStringLiteral("Citta giro \\d+ passo \\d+")));
+    const QString owner = line.left(30).trimmed();
+    const QString town = line.mid(30 + 7 + 16 + 7 + 15 + 9, 25).trimmed();
+    if (!owners.match(owner).hasMatch())
+        return QStringLiteral("unknown owner: ") + line;
+    if (!town.isEmpty() && (owner != QLatin1String("Iniziale 1") || !towns.match(town).hasMatch()))
+        return QStringLiteral("unknown town: ") + line;
+    const QString expected = owner.leftJustified(30) + QStringLiteral("  C.F. ") + QString(16, QLatin1Char(' '))
+                             + QStringLiteral("  Cel. ") + QString(15, QLatin1Char(' ')) + QStringLiteral("  Città: ")
+                             + town.leftJustified(25) + QStringLiteral("  Millesimi: ") + QString(10, QLatin1Char(' '))
+                             + QStringLiteral("  Rata: € ");
+    return line == expected ? QString() : QStringLiteral("not a whole line: [") + line + QLatin1Char(']');
+}
+
 } // namespace
 
 class TestCliStress : public QObject
@@ -99,10 +123,15 @@ void TestCliStress::manyWorkstationsOneArchive()
                     numbers.insert(n);
                 }
             } else if (job.what == "list") {
-                // Every line a reader saw is a whole summary line.
-                for (const QByteArray &line : out.split('\n'))
-                    QVERIFY(line.isEmpty() || line.startsWith("Iniziale") || line.startsWith("Proprio")
-                            || line.startsWith("R"));
+                // Every line a reader saw is a whole summary line, and the
+                // reader saw at least the records there were at the start.
+                QVERIFY(out.endsWith('\n'));
+                const QList<QByteArray> lines = out.chopped(1).split('\n');
+                QVERIFY2(lines.size() >= 1 + kOwnRecords, out.constData());
+                for (const QByteArray &line : lines) {
+                    const QString why = NotAWholeLine(line);
+                    QVERIFY2(why.isEmpty(), qPrintable(why));
+                }
             }
             delete job.process;
         }

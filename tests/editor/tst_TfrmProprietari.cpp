@@ -3,7 +3,6 @@
 #include "base/HelpTopics.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Modal.h"
-#include "widgets/Artwork.h"
 #include "widgets/PictureButton.h"
 #include "app/ui/TfrmAvvio.h"
 #include "app/ui/TfrmGuida.h"
@@ -11,6 +10,7 @@
 #include "checks/ui/TfrmIban.h"
 #include "checks/CheckPartitaIva.h"
 #include "checks/ui/TfrmPartitaIva.h"
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
 #include "editor/ui/TfrmAllegaCartella.h"
 #include "editor/ui/TfrmProprietari.h"
@@ -24,6 +24,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 
 namespace {
 
@@ -65,6 +69,31 @@ TScheda Owner(const QString &name, const QString &citta = QString(), const QStri
                        {QStringLiteral("Citta"), citta},
                        {QStringLiteral("Visibile"), visibile}});
 }
+
+// While it lives, this process cannot make a file longer than 'bytes': a
+// write past it fails as on a full disk (the signal such a write raises is
+// ignored meanwhile).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        struct rlimit limit = m_old;
+        limit.rlim_cur = rlim_t(bytes);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    struct rlimit m_old;
+    void (*m_handler)(int);
+};
 
 QList<MessageBox::Kind> Kinds(const QList<MessageBox::Shown> &shown)
 {
@@ -118,6 +147,7 @@ private slots:
     void hintFollowsTheMouse();
     void picturesAreTheEditorsOwn_data();
     void picturesAreTheEditorsOwn();
+    void picturesDifferByMeaning();
     void boxesAreColouredBeforeAnyShowing();
 
 private:
@@ -290,6 +320,14 @@ void TestTfrmProprietari::failedSaveChangesNothing_data()
     // of 3 would leave a gap, and is refused.
     QTest::newRow("record beyond the end") << QStringLiteral("archive") << QStringLiteral("5");
     QTest::newRow("number that is no number") << QStringLiteral("archive") << QStringLiteral("x2");
+    // Writes that the system refuses: a file that cannot be written, a disk
+    // with no room left, a limit on the size of files.
+    QTest::newRow("read-only archive, new record") << QStringLiteral("read-only") << QString();
+    QTest::newRow("read-only archive, record 2") << QStringLiteral("read-only") << QStringLiteral("2");
+    QTest::newRow("full disk, new record") << QStringLiteral("full disk") << QString();
+    QTest::newRow("full disk, record 2") << QStringLiteral("full disk") << QStringLiteral("2");
+    QTest::newRow("file-size limit, new record") << QStringLiteral("size limit") << QString();
+    QTest::newRow("file-size limit, record 2") << QStringLiteral("size limit") << QStringLiteral("2");
 }
 
 void TestTfrmProprietari::failedSaveChangesNothing()
@@ -297,8 +335,30 @@ void TestTfrmProprietari::failedSaveChangesNothing()
     QFETCH(QString, where);
     QFETCH(QString, posizione);
 
-    WriteArchive(archive(), {Owner("Uno"), Owner("Due"), Owner("Tre")});
-    const QByteArray before = ReadAll(archive());
+    QString path = archive();
+    std::unique_ptr<FullDisk> disk;
+    if (where == "full disk") {
+        const QString folder = env->path(QStringLiteral("disco"));
+        QVERIFY(QDir().mkdir(folder));
+        disk = std::make_unique<FullDisk>(folder);
+        QVERIFY2(disk->mounted(), qPrintable(disk->error()));
+        path = folder + QStringLiteral("/Condominio.vlr");
+        ed->lblFile = path;
+        if (posizione.isEmpty()) {
+            WriteArchive(path, {Owner("Uno"), Owner("Due"), Owner("Tre")});
+        } else {
+            // Three records that are holes in the file: rewriting one needs
+            // room the disk no longer has.
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(3 * TScheda::Size));
+        }
+        QVERIFY(disk->fill());
+    } else {
+        WriteArchive(path, {Owner("Uno"), Owner("Due"), Owner("Tre")});
+    }
+    const QByteArray before = ReadAll(path);
+    if (where == "read-only")
+        QVERIFY(MakeUnwritable(path));
     if (where == "missing")
         ed->lblFile = env->path(QStringLiteral("assente/Condominio.vlr"));
     else if (where == "folder") {
@@ -309,7 +369,16 @@ void TestTfrmProprietari::failedSaveChangesNothing()
 
     ed->Box(TScheda::Condomino)->setText(QStringLiteral("Verdi"));
     ed->lblPosizione = posizione;
-    click(ed->cmdSalva);
+    {
+        // Below the end of the file for a new record, at the start of
+        // record 2 for that one: no byte of the save can be written.
+        std::optional<FileSizeLimit> limit;
+        if (where == "size limit")
+            limit.emplace(posizione.isEmpty() ? 3 * TScheda::Size : TScheda::Size);
+        click(ed->cmdSalva);
+    }
+    if (where == "read-only")
+        MakeWritable(path);
 
     const auto shown = MessageBox::TakeShown();
     QCOMPARE(shown.size(), 1);
@@ -317,7 +386,7 @@ void TestTfrmProprietari::failedSaveChangesNothing()
     QCOMPARE(shown[0].text, kAccess);
     QCOMPARE(ed->lblPosizione, posizione);
     QCOMPARE(ed->Box(TScheda::Condomino)->text(), QStringLiteral("Verdi"));
-    QCOMPARE(ReadAll(archive()), before);
+    QCOMPARE(ReadAll(path), before);
     QVERIFY(!QFile::exists(env->path(QStringLiteral("assente"))));
 }
 
@@ -894,38 +963,42 @@ void TestTfrmProprietari::hintFollowsTheMouse()
     QCOMPARE(ed->panInfo->text(), hint);
 }
 
+namespace {
+// Each picture of the editor, where it sits and what it stands for.
+struct EditorPicture {
+    const char *name;
+    QRect geometry;
+    const char *meaning;
+};
+const EditorPicture kEditorPictures[] = {
+    {"icoSezione01", QRect(36, 106, 42, 42), "owners"},
+    {"icoSezione02", QRect(686, 106, 42, 42), "documents"},
+    {"icoSezione03", QRect(36, 268, 44, 42), "property"},
+    {"icoSezione04", QRect(688, 268, 42, 42), "contacts"},
+    {"icoSezione05", QRect(38, 430, 44, 42), "cadastre"},
+    {"icoSezione06", QRect(942, 424, 24, 24), "notes"},
+    {"btnCodFisc", QRect(636, 172, 24, 24), "check"},
+    {"btnPartitaIva", QRect(242, 220, 24, 24), "check"},
+    {"btnIban", QRect(322, 544, 24, 24), "check"},
+    {"btnEmail", QRect(936, 382, 24, 24), "mail"},
+    {"cmdElimina", QRect(933, 596, 29, 30), "delete"},
+};
+} // namespace
+
 void TestTfrmProprietari::picturesAreTheEditorsOwn_data()
 {
-    // Each picture of the editor, where it sits and what it must show.
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<int>("symbol");
-    QTest::addColumn<QColor>("color");
-    const QColor blue(0x2F, 0x5F, 0x8F);
-    using S = Artwork::Symbol;
-    QTest::newRow("owners") << "icoSezione01" << QRect(36, 106, 42, 42) << int(S::Owners) << blue;
-    QTest::newRow("documents") << "icoSezione02" << QRect(686, 106, 42, 42) << int(S::Document) << blue;
-    QTest::newRow("property") << "icoSezione03" << QRect(36, 268, 44, 42) << int(S::Building) << blue;
-    QTest::newRow("contacts") << "icoSezione04" << QRect(688, 268, 42, 42) << int(S::Envelope) << blue;
-    QTest::newRow("cadastre") << "icoSezione05" << QRect(38, 430, 44, 42) << int(S::Registry) << blue;
-    QTest::newRow("notes") << "icoSezione06" << QRect(942, 424, 24, 24) << int(S::Info) << blue;
-    QTest::newRow("tax code") << "btnCodFisc" << QRect(636, 172, 24, 24) << int(S::Check) << blue;
-    QTest::newRow("vat number") << "btnPartitaIva" << QRect(242, 220, 24, 24) << int(S::Check) << blue;
-    QTest::newRow("iban") << "btnIban" << QRect(322, 544, 24, 24) << int(S::Check) << blue;
-    QTest::newRow("mail") << "btnEmail" << QRect(936, 382, 24, 24) << int(S::Mail) << blue;
-    QTest::newRow("delete") << "cmdElimina" << QRect(933, 596, 29, 30) << int(S::Bin) << QColor(0xB0, 0x20, 0x20);
+    for (const EditorPicture &p : kEditorPictures)
+        QTest::newRow(p.name) << QString::fromLatin1(p.name) << p.geometry;
 }
 
 void TestTfrmProprietari::picturesAreTheEditorsOwn()
 {
     QFETCH(QString, name);
     QFETCH(QRect, geometry);
-    QFETCH(int, symbol);
-    QFETCH(QColor, color);
-    const QImage expected = Artwork::Icon(geometry.size(), Artwork::Symbol(symbol), color).toImage();
 
-    // The pictures are drawn once the editor is shown; a button's picture,
-    // asked for before, is drawn then.
+    // The pictures are drawn once the editor is shown.
     auto *label = ed->findChild<QLabel *>(name);
     auto *button = ed->findChild<PictureButton *>(name);
     QVERIFY(label || button);
@@ -933,19 +1006,47 @@ void TestTfrmProprietari::picturesAreTheEditorsOwn()
     QCOMPARE(widget->geometry(), geometry);
     if (label)
         QVERIFY(label->pixmap().isNull());
-    else
-        QCOMPARE(button->pixmap().toImage(), expected);
 
     showActive();
-    const QPixmap shown = label ? label->pixmap() : button->pixmap();
-    QCOMPARE(shown.toImage(), expected);
+    const QImage shown = (label ? label->pixmap() : button->pixmap()).toImage();
+    QCOMPARE(shown.size(), geometry.size());
     QCOMPARE(widget->geometry(), geometry);
-    // What the screen shows is that picture: every opaque pixel of it.
+    // A drawn shape, neither empty nor a block of paint; what the screen
+    // shows is that picture: every opaque pixel of it.
+    int drawn = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            drawn += shown.pixelColor(x, y).alpha() > 0;
+    QVERIFY2(drawn > geometry.width() * geometry.height() / 10, qPrintable(QString::number(drawn)));
     const QImage onScreen = widget->grab().toImage();
     QCOMPARE(onScreen.size(), geometry.size());
-    const OpaqueMatch match = CompareOpaquePixels(expected, onScreen);
-    QVERIFY(match.opaque > 0);
+    const OpaqueMatch match = CompareOpaquePixels(shown, onScreen);
+    QVERIFY(match.opaque > 0 && match.opaque < geometry.width() * geometry.height());
     QCOMPARE(match.wrong, 0);
+}
+
+// Pictures that stand for different things look different; the three check
+// buttons share one.
+void TestTfrmProprietari::picturesDifferByMeaning()
+{
+    showActive();
+    QList<QPair<QString, QImage>> pictures;
+    for (const EditorPicture &p : kEditorPictures) {
+        auto *label = ed->findChild<QLabel *>(QString::fromLatin1(p.name));
+        auto *button = ed->findChild<PictureButton *>(QString::fromLatin1(p.name));
+        QVERIFY(label || button);
+        const QImage image = (label ? label->pixmap() : button->pixmap()).toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!image.isNull());
+        pictures.append({QString::fromLatin1(p.meaning), image});
+    }
+    for (int i = 0; i < pictures.size(); ++i)
+        for (int j = i + 1; j < pictures.size(); ++j) {
+            const bool same = pictures[i].second == pictures[j].second;
+            QVERIFY2(same == (pictures[i].first == pictures[j].first),
+                     qPrintable(QStringLiteral("%1 and %2 (%3 and %4)")
+                                    .arg(kEditorPictures[i].name, kEditorPictures[j].name, pictures[i].first,
+                                         pictures[j].first)));
+        }
 }
 
 void TestTfrmProprietari::boxesAreColouredBeforeAnyShowing()

@@ -1,6 +1,6 @@
 // The spreadsheet export file, byte for byte, and the grids it is made from.
 #include "common/FullDisk.h"
-#include "common/TestSupport.h"
+#include "common/Fixtures.h"
 #include "widgets/MessageBox.h"
 #include "output/ExcelFile.h"
 #include "output/ExportTables.h"
@@ -67,6 +67,8 @@ private slots:
     void goldenSmallFile();
     void cellText_data();
     void cellText();
+    void columnTablesAsGiven_data();
+    void columnTablesAsGiven();
     void registryRowsAndOrder();
     void ownersTableJoinsTownAndProvince();
     void emptyOrAllHiddenGivesHeaderOnly();
@@ -118,6 +120,63 @@ void TestExcelFile::cellText()
     const QByteArray file = ExcelFile::Build("Prova", {{"X", 1, 0}}, {{cell}});
     const QByteArray header = "<td style=\"text-align: left; font-weight: bold;\" width=1>X</td></tr>";
     QCOMPARE(file, kHead + header + "<tr>" + Cell(bytes) + "</tr>" + kTail);
+}
+
+// Every column of the two windows' tables against the tables copied by hand:
+// header, widths, whether it can be edited, the field that fills it, and the
+// label and width of its header cell in the exported file. A record with a
+// different text in every field shows which field fills each column.
+void TestExcelFile::columnTablesAsGiven_data()
+{
+    QTest::addColumn<bool>("owners");
+    QTest::addColumn<int>("column");
+    for (const bool owners : {false, true}) {
+        const QList<ColumnAsGiven> &given = owners ? OwnersColumnsAsGiven() : RegistryColumnsAsGiven();
+        for (int c = 1; c <= int(given.size()); ++c)
+            QTest::addRow("%s %d %s", owners ? "owners" : "registry", c, given[c - 1].name) << owners << c;
+    }
+}
+
+void TestExcelFile::columnTablesAsGiven()
+{
+    QFETCH(bool, owners);
+    QFETCH(int, column);
+    const ExportTables::Table &table = owners ? ExportTables::Anagrafica() : ExportTables::Registro();
+    const ColumnAsGiven &given = (owners ? OwnersColumnsAsGiven() : RegistryColumnsAsGiven())[column - 1];
+    QCOMPARE(table.fileName, owners ? QStringLiteral("Proprietari_e_Immobili.xls") : QStringLiteral("Vellora.xls"));
+    QCOMPARE(table.worksheet, owners ? QStringLiteral("Proprietari e Immobili") : QStringLiteral("Vellora"));
+    QCOMPARE(table.columns.size(), 26);
+    QCOMPARE(table.columns[0].header, QStringLiteral("N."));
+    QCOMPARE(table.columns[0].gridWidth, 60);
+    QVERIFY(table.columns[0].readOnly);
+
+    const ExportTables::GridColumn &col = table.columns[column];
+    QCOMPARE(col.name, QString::fromUtf8(given.name));
+    QCOMPARE(col.header, QString::fromUtf8(given.header));
+    QCOMPARE(col.gridWidth, given.gridWidth);
+    QCOMPARE(col.readOnly, given.readOnly);
+    QCOMPARE(col.exportLabel, QString::fromUtf8(given.exportLabel));
+    QCOMPARE(col.exportWidth, given.exportWidth);
+
+    // The file's header cell, and the grid column that fills it.
+    const QList<ExcelFile::Column> exported = ExportTables::ExportColumns(table);
+    QCOMPARE(exported.size(), 25);
+    QCOMPARE(exported[column - 1].label, QString::fromUtf8(given.exportLabel));
+    QCOMPARE(exported[column - 1].width, given.exportWidth);
+    QCOMPARE(exported[column - 1].gridColumn, column);
+
+    // The field (or fields, joined by one space) that fill the column.
+    TScheda all;
+    for (int f = 0; f < TScheda::FieldCount; ++f)
+        all.Set(f, QStringLiteral("v%1").arg(f));
+    all.Set(TScheda::Visibile, QStringLiteral("OK"));
+    QStringList texts;
+    for (const QString &name : QString::fromUtf8(given.fields).split(QLatin1Char('+')))
+        texts << QStringLiteral("v%1").arg(TScheda::IndexOf(name));
+    const QStringList row = ExportTables::Row(table, all, 7);
+    QCOMPARE(row.size(), 26);
+    QCOMPARE(row[0], QStringLiteral("7"));
+    QCOMPARE(row[column], texts.join(QLatin1Char(' ')));
 }
 
 void TestExcelFile::registryRowsAndOrder()
@@ -190,20 +249,14 @@ void TestExcelFile::failureWhileReadingKeepsRowsUnsorted()
     // A read that fails in the middle of the archive: owners in reverse
     // order, one hidden record near the start, so sorting would show.
     const QString path = env.path("Guasto.vlr");
-    const int count = 300;
-    QList<TScheda> schede;
-    for (int i = 0; i < count; ++i)
-        schede.append(MakeScheda({{"Condomino", QStringLiteral("Nome %1").arg(999 - i)},
-                                  {"Visibile", i == 1 ? "NO" : "OK"}}));
-    WriteArchive(path, schede);
-    FailingScan failing(path, 1);
+    ArchiveFailingPartWay failing(path, {2});
     QVERIFY(failing.active());
     QVERIFY(!ExportTables::Fill(ExportTables::Registro(), path, rows));
     QVERIFY(failing.fired());
-    QVERIFY2(rows.size() > 1 && rows.size() < count - 1, qPrintable(QString::number(rows.size())));
+    QVERIFY2(rows.size() > 1 && rows.size() < ArchiveFailingPartWay::Count - 1, qPrintable(QString::number(rows.size())));
     for (int r = 0; r < rows.size(); ++r) {
         QCOMPARE(rows[r][0], QString::number(r + 1)); // file order, unsorted
-        QCOMPARE(rows[r][1], QStringLiteral("Nome %1").arg(999 - (r == 0 ? 0 : r + 1)));
+        QCOMPARE(rows[r][1], ArchiveFailingPartWay::Owner(r == 0 ? 1 : r + 2));
     }
 }
 

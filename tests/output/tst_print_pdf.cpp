@@ -247,8 +247,8 @@ void TestPrintPdf::cli_stampaScheda()
     QCOMPARE(Joined(text.inBand(0, RowTop(43), RowBottom(43))), QStringLiteral("Note: [nota]"));
     QVERIFY(text.named("BIANCHI").isEmpty());
     QVERIFY(text.named("allegato.pdf").isEmpty()); // attachments are not printed
-    const QString today = QDate::currentDate().toString("dd/MM/yyyy");
-    QVERIFY(Joined(text.inBand(0, Y(223), Y(228.8))).startsWith("Stampa eseguita in data " + today + " alle ore "));
+    const QString footer = Joined(text.inBand(0, Y(223), Y(228.8)));
+    QVERIFY2(StartsWithPrintedFooter(footer, QStringLiteral(" alle ore ")), qPrintable(footer));
 }
 
 void TestPrintPdf::cli_stampaElenco()

@@ -1,6 +1,7 @@
 #pragma once
 // Reading printed PDFs back for the print tests: the words of each page with
 // their boxes (pdftotext -bbox), in points from the top-left of the paper.
+#include <QDate>
 #include <QList>
 #include <algorithm>
 #include <QProcess>
@@ -48,6 +49,27 @@ struct PdfText {
         return out;
     }
 };
+
+// The footer of a page printed a moment ago: "Stampa eseguita in data " with
+// today's date, or yesterday's when the print was stamped before midnight
+// and read back after it. The dates come in that order.
+inline QStringList PrintedFooters()
+{
+    const QDate today = QDate::currentDate();
+    QStringList footers;
+    for (const QDate &d : {today, today.addDays(-1)})
+        footers << QStringLiteral("Stampa eseguita in data ") + d.toString(QStringLiteral("dd/MM/yyyy"));
+    return footers;
+}
+
+// Whether 'text' begins with one of PrintedFooters() followed by 'rest'.
+inline bool StartsWithPrintedFooter(const QString &text, const QString &rest = QString())
+{
+    for (const QString &footer : PrintedFooters())
+        if (text.startsWith(footer + rest))
+            return true;
+    return false;
+}
 
 inline double MmToPt(double mm) { return mm * 72.0 / 25.4; }
 

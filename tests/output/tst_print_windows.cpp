@@ -86,8 +86,8 @@ void TestPrintWindows::recordWindow_printsTheBoxesAsTheyStand()
     QCOMPARE(Joined(text.inBand(0, RowTop(8), RowBottom(8))), QStringLiteral("Luogo di nascita: Napoli NA"));
     QCOMPARE(Joined(text.inBand(0, RowTop(42), RowBottom(42))), QStringLiteral("Classe energetica: A4"));
     QCOMPARE(Joined(text.inBand(0, RowTop(43), RowBottom(43))), QStringLiteral("Note: [vedi allegato]"));
-    const QString today = QDate::currentDate().toString("dd/MM/yyyy");
-    QVERIFY(Joined(text.inBand(0, Y(223), Y(228.8))).startsWith("Stampa eseguita in data " + today + " alle ore "));
+    const QString footer = Joined(text.inBand(0, Y(223), Y(228.8)));
+    QVERIFY2(StartsWithPrintedFooter(footer, QStringLiteral(" alle ore ")), qPrintable(footer));
 }
 
 void TestPrintWindows::recordWindow_fromTheEditorsStampa()
@@ -190,8 +190,9 @@ void TestPrintWindows::listPrint_titles()
     QStringList expected = {title};
     for (const QString &line : lines)
         expected << line.simplified();
-    expected << "Stampa eseguita in data " + QDate::currentDate().toString("dd/MM/yyyy");
-    QCOMPARE(Joined(text.onPage(0)), expected.join(' '));
+    const QString page = Joined(text.onPage(0));
+    const QStringList footers = PrintedFooters();
+    QCOMPARE(page, (QStringList(expected) << (page.endsWith(footers[1]) ? footers[1] : footers[0])).join(' '));
 }
 
 void TestPrintWindows::listPrint_cancelledDialogPrintsNothing()

@@ -1,7 +1,7 @@
 // The .xlsx workbook of vellora-cli export --xlsx, unzipped and read back:
 // the same cells as the .xls export, every one of them text, the header row
 // bold and frozen.
-#include "common/TestSupport.h"
+#include "common/Fixtures.h"
 
 #include "output/XlsxFile.h"
 
@@ -119,6 +119,11 @@ void TestXlsxFile::sameCellsAsTheXlsExport()
     const Grid expected = XlsCells(ReadAll(xls));
     QCOMPARE(expected.size(), 4); // header and three visible records
     QCOMPARE(Trimmed(sheet.cells), Trimmed(expected));
+    // The header row as the window's table gives it.
+    QStringList labels;
+    for (const ColumnAsGiven &c : table == "registro" ? RegistryColumnsAsGiven() : OwnersColumnsAsGiven())
+        labels << QString::fromUtf8(c.exportLabel);
+    QCOMPARE(sheet.cells.value(0), labels);
     // Leading zeros kept: every cell is a string, none a number.
     for (const QString &t : sheet.types)
         QVERIFY2(t == "inlineStr" || t == "s" || t == "str", qPrintable(t));
@@ -156,17 +161,26 @@ void TestXlsxFile::sameCellsAsTheXlsExport()
     QVERIFY(fontBold.value(xfFont[headerXf]));
 }
 
-// The same rules as every output: the archive itself and a pipe are refused.
+// The same rules as every output: the archive itself and a pipe are refused,
+// and neither is touched.
 void TestXlsxFile::refusedLikeTheXlsExport()
 {
     TestEnvironment env;
     const QString archive = env.path("A.vlr");
     WriteArchive(archive, {MakeScheda({{"Condomino", "Uno"}})});
     const QByteArray before = ReadAll(archive);
-    QCOMPARE(RunCli({"export", "registro", archive, archive, "--xlsx"}).exitCode, 2);
+    CliRun r = RunCli({"export", "registro", archive, archive, "--xlsx"});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(QString::fromUtf8(r.err).contains(QStringLiteral("è l'archivio stesso")), r.err.constData());
     QCOMPARE(ReadAll(archive), before);
-    QCOMPARE(RunCli({"export", "registro", archive, env.path("x.xlsx"), "--xls"}).exitCode, 2);
-    QVERIFY(!QFileInfo::exists(env.path("x.xlsx")));
+
+    const QString fifo = env.path("uscita.xlsx");
+    QVERIFY(MakeNotRegular(fifo, NotRegular::Fifo));
+    r = RunCli({"export", "registro", archive, fifo, "--xlsx"});
+    QCOMPARE(r.exitCode, 2);
+    QVERIFY2(QString::fromUtf8(r.err).contains(QStringLiteral("non è un file normale")), r.err.constData());
+    QVERIFY(IsStillNotRegular(fifo, NotRegular::Fifo));
+    QCOMPARE(ReadAll(archive), before);
 }
 
 // A library this process has loaded, by the start of its file name (from the

@@ -1,12 +1,14 @@
 // The archive file: fixed records, no header, never truncated, every failure
 // reported, concurrent appends from several processes never lost.
-#include "common/TestSupport.h"
+#include "common/Fixtures.h"
 #include "storage/TArchivio.h"
 
 #include "storage/FileLock.h"
 
 #include <QtTest>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -28,6 +30,38 @@ QList<TScheda> ReadAllRecords(const QString &path)
         out.append(s);
     }
     return out;
+}
+
+// Whether the kernel's table of locks shows process 'pid' waiting for a
+// lock on the file with inode 'inode'. Reads /proc/locks with plain system
+// calls, as a forked child of the test may.
+bool WaitsForLock(pid_t pid, ino_t inode)
+{
+    const int fd = ::open("/proc/locks", O_RDONLY);
+    if (fd < 0)
+        return false;
+    static char text[1 << 16];
+    ssize_t size = 0, got;
+    while (size < ssize_t(sizeof text) - 1 && (got = ::read(fd, text + size, sizeof text - 1 - size)) > 0)
+        size += got;
+    ::close(fd);
+    text[size] = '\0';
+    // A waiter's line: "N: -> POSIX  ADVISORY  WRITE PID MAJ:MIN:INODE START END".
+    for (char *line = text; line && *line;) {
+        char *end = std::strchr(line, '\n');
+        if (end)
+            *end = '\0';
+        long long linePid = 0;
+        unsigned long long lineInode = 0;
+        unsigned major = 0, minor = 0;
+        const char *arrow = std::strstr(line, "->");
+        if (arrow
+            && std::sscanf(arrow, "-> %*s %*s %*s %lld %x:%x:%llu", &linePid, &major, &minor, &lineInode) == 4
+            && linePid == pid && lineInode == inode)
+            return true;
+        line = end ? end + 1 : nullptr;
+    }
+    return false;
 }
 
 TScheda Named(const QString &name) { return MakeScheda({{"Condomino", name}}); }
@@ -159,8 +193,7 @@ void TestArchivio::unwritableFileFailsUnchanged()
     TestEnvironment env;
     const QString path = env.path("SolaLettura.vlr");
     WriteArchive(path, {Named("A")});
-    if (!MakeUnwritable(path))
-        QSKIP("no way to make a file unwritable here");
+    QVERIFY(MakeUnwritable(path));
     TArchivio a;
     QVERIFY_THROWS_EXCEPTION(ArchiveError, a.Apri(path));
     MakeWritable(path);
@@ -334,13 +367,13 @@ void TestArchivio::notARegularFileRefused()
     TestEnvironment env;
     QString path = env.path("Strano.vlr");
     if (kind == "pipe")
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QVERIFY(MakeNotRegular(path, NotRegular::Fifo));
     else if (kind == "folder")
-        QVERIFY(QDir(env.folder()).mkdir("Strano.vlr"));
+        QVERIFY(MakeNotRegular(path, NotRegular::Folder));
     else if (kind == "device")
         path = QStringLiteral("/dev/zero");
     else
-        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        QVERIFY(MakeNotRegular(path, NotRegular::LinkToDevice));
     TArchivio a;
     try {
         a.Apri(path, lettura ? TArchivio::Modo::Lettura : TArchivio::Modo::Scrittura);
@@ -442,6 +475,11 @@ void TestArchivio::modificaFailureWritesNothing()
 // Another process holds the append lock and changes the record; a Modifica
 // started meanwhile must wait and then build on that change, not on what the
 // record held before.
+// Another workstation changes record 1 while this one changes another field
+// of it: Modifica must read the record only once it holds the lock, or it
+// writes back the other's change undone. The other (a child process) holds
+// the lock, and writes its change only once it sees this process waiting for
+// the lock, so a read taken before the lock always misses it.
 void TestArchivio::modificaReadsUnderTheLock()
 {
     TestEnvironment env;
@@ -450,13 +488,20 @@ void TestArchivio::modificaReadsUnderTheLock()
     int ready[2];
     QCOMPARE(::pipe(ready), 0);
     const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    QCOMPARE(::stat(native.constData(), &st), 0);
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
         const int fd = ::open(native.constData(), O_RDWR);
         {
             FileLock lock(fd);
             ::write(ready[1], "x", 1);
-            ::usleep(300 * 1000);
+            // A Modifica that takes no lock at all never shows up as waiting:
+            // after a minute the child writes anyway, and the change that
+            // Modifica made before is lost, which fails the test as well.
+            for (int i = 0; i < 60000 && !WaitsForLock(parent, st.st_ino); ++i)
+                ::usleep(1000);
             TScheda s = MakeScheda({{"Condomino", "A"}, {"Citta", "Torino"}});
             ::pwrite(fd, s.Data(), TScheda::Size, 0);
             ::fsync(fd);
