@@ -296,7 +296,7 @@ void Rows::sortByOwner()
         m_order[i] = keyed[std::size_t(i)]->stored;
 }
 
-bool Rows::read(const QString &archivePath)
+bool Rows::read(const QString &archivePath, QString *error)
 {
     m_text.clear();
     m_rowStart.clear();
@@ -324,7 +324,9 @@ bool Rows::read(const QString &archivePath)
             ArchiveScan::AfterRecord(numero);
         }
         archivio.Chiudi();
-    } catch (const ArchiveError &) {
+    } catch (const ArchiveError &e) {
+        if (error)
+            *error = e.message();
         return false;
     }
     sortByOwner();

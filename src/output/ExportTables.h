@@ -82,8 +82,9 @@ public:
 
     // Reads the archive in file order, skipping hidden records, then sorts
     // as SortByOwner does. The same contract as Fill: on a failure the rows
-    // read so far stay, in file order, and the result is false.
-    bool read(const QString &archivePath);
+    // read so far stay, in file order, and the result is false; error, when
+    // given, receives the reason.
+    bool read(const QString &archivePath, QString *error = nullptr);
 
 private:
     void appendRecord(const char *record); // a record's TScheda::Size bytes

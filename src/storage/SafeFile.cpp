@@ -173,6 +173,12 @@ bool Writer::open()
     m_failed = false;
     m_error.clear();
     m_written = m_startedUpTo = 0;
+    if (NameTooLong(m_path)) {
+        m_error = QStringLiteral("Il nome %1 è troppo lungo per il file system: il file non viene scritto.")
+                      .arg(QDir::toNativeSeparators(m_path));
+        m_failed = true;
+        return false;
+    }
     if (KindOf(m_path) == Kind::Directory || KindOf(m_path) == Kind::Other) {
         m_error = QStringLiteral("%1 esiste e non è un file normale: non viene sostituito.")
                       .arg(QDir::toNativeSeparators(m_path));
@@ -337,6 +343,24 @@ Kind KindOf(const QString &path)
     if (S_ISDIR(st.st_mode))
         return Kind::Directory;
     return Kind::Other;
+#endif
+}
+
+bool NameTooLong(const QString &path)
+{
+#ifdef _WIN32
+    // A name of more than 255 characters, or a path past the old limit
+    // that the program does not lift.
+    if (path.size() >= MAX_PATH)
+        return true;
+    for (const QString &part : QDir::fromNativeSeparators(path).split(QLatin1Char('/')))
+        if (part.size() > 255)
+            return true;
+    return false;
+#else
+    // The system's own judgement: it counts the bytes of each name.
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENAMETOOLONG;
 #endif
 }
 

@@ -76,6 +76,11 @@ bool SameFile(const QString &a, const QString &b);
 enum class Kind { Missing, Regular, Directory, Other };
 Kind KindOf(const QString &path);
 
+// True when the file system refuses the path because a name in it (or the
+// whole path) is longer than it allows; such a path is none of the kinds
+// above, and nothing can be written there.
+bool NameTooLong(const QString &path);
+
 #ifdef _WIN32
 // How long a move over a held target is tried again, in milliseconds. A
 // setting for the tests, which hold a file on purpose.

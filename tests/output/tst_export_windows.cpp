@@ -1,5 +1,5 @@
 // The two export windows: filling, in-place edits, the export procedure.
-#include "common/TestSupport.h"
+#include "common/Fixtures.h"
 
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
@@ -30,6 +30,78 @@ QByteArray CliExport(const QString &kind, const QString &archive, const QString 
     if (p.exitCode() != 0)
         return "cli failed: " + p.readAllStandardError();
     return ReadAll(out);
+}
+
+const QList<ColumnAsGiven> &ColumnsAsGiven(const QString &which)
+{
+    return which == QLatin1String("registro") ? RegistryColumnsAsGiven() : OwnersColumnsAsGiven();
+}
+
+// The grid of the small archive below, written out by hand for each window,
+// in the order the window shows it (by owner: Bianchi, neri, Verdi), with the
+// sequence number first. Verdi fills every column, so a column read from the
+// wrong field, or shifted by one, shows.
+QList<QStringList> GridAsExpected(const QString &which)
+{
+    const auto padded = [](QStringList row) {
+        while (row.size() < 26)
+            row << QString();
+        return row;
+    };
+    if (which == QLatin1String("registro"))
+        return {padded({"2", "Bianchi & C.", "", "", "", "Napoli", "NA"}),
+                padded({"3", "neri", "", "", "", "Roma", ""}),
+                {"1", "Verdi", "VRDGPP", "Via Verdi 1", "00100", "Roma", "RM", "061111", "3331111", "v@mail.it",
+                 "v@pec.it", "Proprietario", "100", "12,5", "Rossi Anna", "Via Po 2", "P1", "SA", "I3", "H501",
+                 "Sez1", "F12", "P345", "S6", "80 mq", "A/2"}};
+    return {padded({"2", "Bianchi & C.", "", "", "", "", "", "Napoli NA"}),
+            padded({"3", "neri", "", "", "", "", "", "Roma "}), // no province: the space stays in the grid
+            {"1", "Verdi", "VRDGPP", "01/02/1960", "Torino", "00743110157", "Via Verdi 1", "Roma RM", "v@pec.it",
+             "061111", "3331111", "v@mail.it", "Via Po 2", "Proprietario", "100", "Rossi Anna", "150,00", "12,5",
+             "H501", "A/2", "C3", "Caldaia 2020", "Abitazione", "2 persone", "B", "nota"}};
+}
+
+// An export file of the grid above: its header cells (label and width) and
+// its rows, each cell read back and decoded.
+struct FileRead {
+    QString worksheet;
+    QList<int> widths;
+    QList<QStringList> cells;
+};
+
+FileRead ReadExport(const QByteArray &file)
+{
+    FileRead read;
+    const QString text = QString::fromLatin1(file);
+    static const QRegularExpression name(QStringLiteral("<x:Name>(.*?)</x:Name>"));
+    read.worksheet = name.match(text).captured(1);
+    static const QRegularExpression width(QStringLiteral("<td style=\"text-align: left; font-weight: bold;\" width=(\\d+)>"));
+    for (const auto &m : width.globalMatch(text))
+        read.widths << m.captured(1).toInt();
+    read.cells = XlsCells(file);
+    return read;
+}
+
+// What the file of the grid above must hold: the header labels and widths
+// as the window's table gives them, then every cell of columns 1 to 25,
+// trimmed.
+FileRead ExportAsExpected(const QString &which)
+{
+    FileRead expected;
+    expected.worksheet = which == QLatin1String("registro") ? QStringLiteral("Vellora") : QStringLiteral("Proprietari e Immobili");
+    QStringList header;
+    for (const ColumnAsGiven &c : ColumnsAsGiven(which)) {
+        header << QString::fromUtf8(c.exportLabel);
+        expected.widths << c.exportWidth;
+    }
+    expected.cells << header;
+    for (const QStringList &row : GridAsExpected(which)) {
+        QStringList cells;
+        for (int c = 1; c < row.size(); ++c)
+            cells << row[c].trimmed();
+        expected.cells << cells;
+    }
+    return expected;
 }
 
 ExportWindow *Open(const QString &which, const QString &archive)
@@ -82,8 +154,8 @@ private slots:
     void fillsSortedWithFileOrderNumbers();
     void gridSetUpWhenShown_data();
     void gridSetUpWhenShown();
-    void exportWritesWhatTheCliWrites_data();
-    void exportWritesWhatTheCliWrites();
+    void exportWritesTheGridAsGiven_data();
+    void exportWritesTheGridAsGiven();
     void noAtFirstQuestionTouchesNothing_data();
     void noAtFirstQuestionTouchesNothing();
     void unwritableFileShowsMessageAndWindowStays_data();
@@ -93,6 +165,8 @@ private slots:
     void missingArchiveIsNotCreated();
     void failedReadIsToldAndNotExported_data();
     void failedReadIsToldAndNotExported();
+    void cliSaysWhyItCannotExport_data();
+    void cliSaysWhyItCannotExport();
     void statusLine_data();
     void statusLine();
     void ownersWindowIsGreyOnlyBehindItsParts();
@@ -105,7 +179,18 @@ private:
 QString TestExportWindows::archive(const QString &name)
 {
     const QString path = m_env->path(name);
-    WriteArchive(path, {MakeScheda({{"Condomino", "Verdi"}, {"CodFisc", "VRDGPP"}, {"Cap", "00100"}, {"Note", "nota"}}),
+    WriteArchive(path, {MakeScheda({{"Condomino", "Verdi"}, {"CodFisc", "VRDGPP"}, {"Indirizzo", "Via Verdi 1"},
+                                    {"Cap", "00100"}, {"Citta", "Roma"}, {"Prov", "RM"}, {"TelCasa", "061111"},
+                                    {"TelCel", "3331111"}, {"Email", "v@mail.it"}, {"Pec", "v@pec.it"},
+                                    {"Titolo", "Proprietario"}, {"Perc", "100"}, {"Quota", "12,5"},
+                                    {"Comproprietari", "Rossi Anna"}, {"ViaImmobile", "Via Po 2"}, {"Piano", "P1"},
+                                    {"Scala", "SA"}, {"Interno", "I3"}, {"Catasto", "H501"}, {"Sezione", "Sez1"},
+                                    {"Foglio", "F12"}, {"Particella", "P345"}, {"Sub", "S6"}, {"Superficie", "80 mq"},
+                                    {"Categoria", "A/2"}, {"DataNasc", "01/02/1960"}, {"LuogoNasc", "Torino"},
+                                    {"PartitaIva", "00743110157"}, {"Rata", "150,00"}, {"Classe", "C3"},
+                                    {"Certificati", "Caldaia 2020"}, {"Destinazione", "Abitazione"},
+                                    {"Persone", "2 persone"}, {"Energetica", "B"}, {"Note", "nota"},
+                                    {"Consistenza", "non mostrata"}, {"Iban", "IT00X"}, {"ProvNasc", "TO"}}),
                         MakeScheda({{"Condomino", "Bianchi & C."}, {"Citta", "Napoli"}, {"Prov", "NA"}}),
                         MakeScheda({{"Condomino", "Nascosto"}, {"Visibile", "NO"}}),
                         MakeScheda({{"Condomino", "neri"}, {"Citta", "Roma"}})});
@@ -138,15 +223,21 @@ void TestExportWindows::gridSetUpWhenShown()
     QFETCH(QString, which);
     const ExportTables::Table &table = which == "registro" ? ExportTables::Registro() : ExportTables::Anagrafica();
     // The windows are made at start-up; their grids get the model only once
-    // shown, and must then be as a grid set up at once would be.
+    // shown, and must then be as the window's table gives them.
     std::unique_ptr<ExportWindow> w(Open(which, archive()));
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QTableView *grid = w->grdRecords;
     QCOMPARE(grid->model(), static_cast<QAbstractItemModel *>(w->model));
-    QCOMPARE(grid->horizontalHeader()->count(), int(table.columns.size()));
-    for (int i = 0; i < table.columns.size(); ++i) {
-        QCOMPARE(grid->columnWidth(i), table.columns[i].gridWidth);
-        QCOMPARE(grid->model()->headerData(i, Qt::Horizontal).toString(), table.columns[i].header);
+    const QList<ColumnAsGiven> &given = ColumnsAsGiven(which);
+    QCOMPARE(grid->horizontalHeader()->count(), 26);
+    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("N."));
+    QCOMPARE(grid->columnWidth(0), 60);
+    QVERIFY(!(w->model->flags(w->model->index(0, 0)) & Qt::ItemIsEditable));
+    for (int c = 1; c <= 25; ++c) {
+        const ColumnAsGiven &col = given[c - 1];
+        QCOMPARE(grid->model()->headerData(c, Qt::Horizontal).toString(), QString::fromUtf8(col.header));
+        QCOMPARE(grid->columnWidth(c), col.gridWidth);
+        QCOMPARE(bool(w->model->flags(w->model->index(0, c)) & Qt::ItemIsEditable), !col.readOnly);
     }
 
     QWidget holder;
@@ -164,13 +255,17 @@ void TestExportWindows::gridSetUpWhenShown()
     QVERIFY(grid->horizontalHeader()->height() > 10);
 }
 
-void TestExportWindows::exportWritesWhatTheCliWrites_data() { fillsSortedWithFileOrderNumbers_data(); }
+void TestExportWindows::exportWritesTheGridAsGiven_data() { fillsSortedWithFileOrderNumbers_data(); }
 
-void TestExportWindows::exportWritesWhatTheCliWrites()
+// The grid and the file are compared with the grid written out by hand for
+// the small archive, and the headers with the window's table as given; the
+// command line tool must write the same table.
+void TestExportWindows::exportWritesTheGridAsGiven()
 {
     QFETCH(QString, which);
     const QString path = archive();
     std::unique_ptr<ExportWindow> w(Open(which, path));
+    QCOMPARE(w->model->Rows(), GridAsExpected(which));
     MessageBox::QueueAnswer(MessageBox::Yes);
     MessageBox::QueueAnswer(MessageBox::Yes);
     w->cmdEsporta->click();
@@ -182,10 +277,18 @@ void TestExportWindows::exportWritesWhatTheCliWrites()
     QCOMPARE(shown[1].text, kDone);
     const QString file = m_env->path(FileName(which));
     QCOMPARE(m_env->opened, QStringList{QLatin1Char('"') + file + QLatin1Char('"')});
-    const QByteArray written = ReadAll(file);
-    QVERIFY(written.contains("Bianchi &amp; C."));
-    QCOMPARE(written, CliExport(which, path, m_env->path("cli.xls")));
     QVERIFY(w->isVisible());
+
+    const QByteArray written = ReadAll(file);
+    QVERIFY(written.contains("<td style=\"text-align: left;\">Bianchi &amp; C.</td>"));
+    QVERIFY(written.contains("Citt\xE0 di residenza</td>"));
+    const FileRead expected = ExportAsExpected(which);
+    for (const QByteArray &bytes : {written, CliExport(which, path, m_env->path("cli.xls"))}) {
+        const FileRead read = ReadExport(bytes);
+        QCOMPARE(read.worksheet, expected.worksheet);
+        QCOMPARE(read.widths, expected.widths);
+        QCOMPARE(read.cells, expected.cells);
+    }
 }
 
 void TestExportWindows::noAtFirstQuestionTouchesNothing_data() { fillsSortedWithFileOrderNumbers_data(); }
@@ -210,8 +313,7 @@ void TestExportWindows::unwritableFileShowsMessageAndWindowStays()
     QFETCH(QString, which);
     const QString file = m_env->path(FileName(which));
     { QFile f(file); f.open(QIODevice::WriteOnly); f.write("held open elsewhere"); }
-    if (!MakeUnwritable(file))
-        QSKIP("no way to protect a file here");
+    QVERIFY(MakeUnwritable(file));
     std::unique_ptr<ExportWindow> w(Open(which, archive()));
     MessageBox::QueueAnswer(MessageBox::Yes);
     w->cmdEsporta->click();
@@ -287,16 +389,10 @@ void TestExportWindows::failedReadIsToldAndNotExported()
     QFETCH(QString, which);
     QFETCH(bool, midway);
     const QString path = m_env->path("Guasto.vlr");
-    const int count = 300; // more than one read-ahead of the reader
-    std::unique_ptr<FailingScan> failing;
+    std::unique_ptr<ArchiveFailingPartWay> failing;
     if (midway) {
-        QList<TScheda> schede;
-        for (int i = 0; i < count; ++i)
-            schede.append(MakeScheda({{"Condomino", QStringLiteral("Nome %1").arg(999 - i)}}));
-        WriteArchive(path, schede);
-        failing = std::make_unique<FailingScan>(path, 1);
-        if (!failing->active())
-            QSKIP("no way to make a read fail part-way here");
+        failing = std::make_unique<ArchiveFailingPartWay>(path);
+        QVERIFY(failing->active());
     } else {
         QVERIFY(QDir(m_env->folder()).mkdir("Guasto.vlr"));
     }
@@ -308,9 +404,12 @@ void TestExportWindows::failedReadIsToldAndNotExported()
         QVERIFY(failing->fired());
         // What was read before the failure stays, in file order.
         const int rows = w->model->rowCount();
-        QVERIFY2(rows > 0 && rows < count, qPrintable(QString::number(rows)));
-        QCOMPARE(Column(w.get(), 0).first(), QStringLiteral("1"));
-        QCOMPARE(Column(w.get(), 1).first(), QStringLiteral("Nome 999"));
+        QVERIFY2(rows > 0 && rows < ArchiveFailingPartWay::Count, qPrintable(QString::number(rows)));
+        const QStringList numbers = Column(w.get(), 0), owners = Column(w.get(), 1);
+        for (int r = 0; r < rows; ++r) {
+            QCOMPARE(numbers[r], QString::number(r + 1));
+            QCOMPARE(owners[r], ArchiveFailingPartWay::Owner(r + 1));
+        }
     } else {
         QCOMPARE(w->model->rowCount(), 0);
     }
@@ -318,6 +417,11 @@ void TestExportWindows::failedReadIsToldAndNotExported()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, MessageBox::Error);
     QVERIFY(shown[0].text.contains(QStringLiteral("leggere l'archivio")));
+    // The reason, as the archive gave it, in a paragraph of its own.
+    const QStringList paragraphs = shown[0].text.split(QStringLiteral("\r\n\r\n"));
+    QCOMPARE(paragraphs.size(), 3);
+    QVERIFY2(paragraphs[2].contains(midway ? QStringLiteral("Errore di lettura") : QStringLiteral("cartella")),
+             qPrintable(shown[0].text));
 
     MessageBox::QueueAnswer(MessageBox::Yes);
     MessageBox::QueueAnswer(MessageBox::Yes);
@@ -327,9 +431,45 @@ void TestExportWindows::failedReadIsToldAndNotExported()
     QCOMPARE(shown[0].kind, MessageBox::Error);
     QVERIFY(!shown[0].text.contains(QStringLiteral("successo")));
     QVERIFY(shown[0].text.contains(QStringLiteral("non possono essere esportati")));
+    QVERIFY(shown[0].text.endsWith(QStringLiteral("\r\n\r\n") + paragraphs[2]));
     QCOMPARE(ReadAll(file), QByteArray("previous export"));
     QVERIFY(m_env->opened.isEmpty());
     QVERIFY(w->isVisible());
+}
+
+// The command line tool's export says why it wrote nothing: the archive's
+// own reason when it cannot be read, a name the file system cannot hold
+// called so (not a file that "is not a regular file").
+void TestExportWindows::cliSaysWhyItCannotExport_data()
+{
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("archive unreadable") << "folder" << QStringList{"Impossibile leggere l'archivio", "cartella"};
+    QTest::newRow("output name too long") << "long name" << QStringList{"troppo lungo"};
+}
+
+void TestExportWindows::cliSaysWhyItCannotExport()
+{
+    QFETCH(QString, problem);
+    QFETCH(QStringList, said);
+    QString path = archive();
+    QString out = m_env->path("uscita.xls");
+    if (problem == "folder") {
+        path = m_env->path("Cartella.vlr");
+        QVERIFY(QDir().mkdir(path));
+    } else {
+        out = m_env->path(QString(300, QLatin1Char('x')) + ".xls");
+    }
+    for (const QString &kind : {QStringLiteral("registro"), QStringLiteral("proprietari")}) {
+        const CliRun r = RunCli({"export", kind, path, out});
+        QCOMPARE(r.exitCode, 2);
+        const QString err = QString::fromUtf8(r.err);
+        for (const QString &part : said)
+            QVERIFY2(err.contains(part), r.err.constData());
+        QVERIFY2(!err.contains(QStringLiteral("non è un file normale")), r.err.constData());
+        QCOMPARE(r.out, QByteArray());
+    }
+    QCOMPARE(QDir(m_env->folder()).entryList(QDir::Files), QStringList{"Condominio.vlr"}); // nothing written
 }
 
 void TestExportWindows::statusLine_data()

@@ -2,7 +2,7 @@
 // reported and leaves the old file as it was; same-file and file-kind checks
 // see through every spelling of a path.
 #include "common/FullDisk.h"
-#include "common/TestSupport.h"
+#include "common/Fixtures.h"
 
 #include "storage/SafeFile.h"
 
@@ -41,6 +41,8 @@ private slots:
     void diskFullPartWayThroughALargeStream();
     void refusesWhatIsNotARegularFile_data();
     void refusesWhatIsNotARegularFile();
+    void nameTooLongIsSaidSo_data();
+    void nameTooLongIsSaidSo();
     void sameFile_data();
     void sameFile();
 };
@@ -158,19 +160,47 @@ void TestSafeFile::refusesWhatIsNotARegularFile()
     QFETCH(int, expected);
     TestEnvironment env;
     const QString path = env.path(QStringLiteral("uscita"));
-    if (kind == QLatin1String("fifo"))
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == QLatin1String("folder"))
-        QVERIFY(QDir().mkdir(path));
-    else
-        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+    const NotRegular made = kind == QLatin1String("fifo")     ? NotRegular::Fifo
+                            : kind == QLatin1String("folder") ? NotRegular::Folder
+                                                              : NotRegular::LinkToDevice;
+    QVERIFY(MakeNotRegular(path, made));
     QCOMPARE(int(SafeFile::KindOf(path)), expected);
 
     QString error;
     QVERIFY(!SafeFile::Write(path, "dati", &error));
     QVERIFY2(error.contains(QStringLiteral("non è un file normale")), qPrintable(error));
-    QCOMPARE(int(SafeFile::KindOf(path)), expected); // still there, not replaced
+    QVERIFY(IsStillNotRegular(path, made)); // still there, not replaced
     QCOMPARE(Entries(env.folder()), QStringList{"uscita"});
+}
+
+// A name the file system cannot hold is refused with that reason, not as
+// something that "is not a regular file". The limit counts bytes.
+void TestSafeFile::nameTooLongIsSaidSo_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("tooLong");
+    QTest::newRow("200 bytes") << QString(196, QLatin1Char('a')) + ".xls" << false;
+    QTest::newRow("256 bytes") << QString(252, QLatin1Char('a')) + ".xls" << true;
+    QTest::newRow("130 accented letters, 260 bytes") << QString(130, QChar(0xE0)) << true;
+    QTest::newRow("a folder name too long") << QString(300, QLatin1Char('c')) + "/dati.xls" << true;
+}
+
+void TestSafeFile::nameTooLongIsSaidSo()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, tooLong);
+    TestEnvironment env;
+    const QString path = env.path(name);
+    QCOMPARE(SafeFile::NameTooLong(path), tooLong);
+    QString error;
+    QCOMPARE(SafeFile::Write(path, "dati", &error), !tooLong);
+    if (tooLong) {
+        QVERIFY2(error.contains(QStringLiteral("troppo lungo")), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("non è un file normale")), qPrintable(error));
+        QCOMPARE(Entries(env.folder()), QStringList());
+    } else {
+        QCOMPARE(ReadAll(path), QByteArray("dati"));
+    }
 }
 
 void TestSafeFile::sameFile_data()

@@ -29,8 +29,9 @@ const Cli::Command kExport = Cli::ExportCommand(
         // A read that fails, also after some records, writes nothing: half
         // a table must not replace the previous export.
         ExportTables::Rows rows(*table);
-        if (!rows.read(args[1]))
-            return Cli::Fail(QStringLiteral("Impossibile leggere l'archivio %1.").arg(args[1]));
+        QString readError;
+        if (!rows.read(args[1], &readError))
+            return Cli::Fail(QStringLiteral("Impossibile leggere l'archivio %1: %2").arg(args[1], readError));
         const QList<ExcelFile::Column> columns = ExportTables::ExportColumns(*table);
         if (!xlsx)
             return Cli::WriteOutput(args[2], ExcelFile::BuildGrid(table->worksheet, columns, rows));

@@ -11,6 +11,11 @@ bool OutputAllowed(const QString &archive, const QString &output)
         Fail(QStringLiteral("Il file di uscita %1 è l'archivio stesso: l'archivio non viene sovrascritto.").arg(output));
         return false;
     }
+    if (SafeFile::NameTooLong(output)) {
+        Fail(QStringLiteral("Il nome del file di uscita %1 è troppo lungo per il file system: il file non viene "
+                            "scritto.").arg(output));
+        return false;
+    }
     const SafeFile::Kind kind = SafeFile::KindOf(output);
     if (kind == SafeFile::Kind::Directory || kind == SafeFile::Kind::Other) {
         Fail(QStringLiteral("Il file di uscita %1 esiste e non è un file normale (una cartella, una pipe o un "

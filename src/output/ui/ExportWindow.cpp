@@ -150,12 +150,19 @@ void ExportWindow::Riempi()
     ExportTables::Rows rows(m_table);
     // A failure keeps the rows read so far: the user may still look at them,
     // but they are not the archive, so they must not become an export.
-    m_complete = rows.read(TextRules::Trim(m_archivePath));
+    m_readError.clear();
+    m_complete = rows.read(TextRules::Trim(m_archivePath), &m_readError);
     model->SetRows(std::move(rows));
     if (!m_complete)
         MessageBox::ShowError(this, QStringLiteral(
             "Attenzione: non è stato possibile leggere l'archivio per intero.\r\n\r\n"
-            "L'elenco mostra soltanto le schede lette prima dell'errore e non può essere esportato."));
+            "L'elenco mostra soltanto le schede lette prima dell'errore e non può essere esportato.")
+            + Reason());
+}
+
+QString ExportWindow::Reason() const
+{
+    return m_readError.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + m_readError;
 }
 
 void ExportWindow::cmdEsportaClick()
@@ -166,7 +173,8 @@ void ExportWindow::cmdEsportaClick()
     if (!m_complete) {
         MessageBox::ShowError(this, QStringLiteral(
             "Attenzione: l'archivio non è stato letto per intero e i dati non possono essere esportati.\r\n\r\n"
-            "Accertarsi che l'archivio sia raggiungibile e riaprire questa finestra."));
+            "Accertarsi che l'archivio sia raggiungibile e riaprire questa finestra.")
+            + Reason());
         return;
     }
     TExcelExport::RunGrid(this, m_table.fileName, m_table.worksheet, ExportTables::ExportColumns(m_table), model->Store());

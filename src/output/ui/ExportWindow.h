@@ -63,4 +63,8 @@ private:
     QString m_archivePath;
     bool m_filled = false;
     bool m_complete = false; // the last filling read the whole archive
+    QString m_readError;     // why it did not, as the archive told
+    // The reason of the last failed filling, as a paragraph to add to a
+    // message (empty when there is none).
+    QString Reason() const;
 };
