@@ -62,3 +62,22 @@ int FindChosenRecord(const QString &path, const QString &chosenLine, int lineRec
     archivio.Chiudi();
     return trovato;
 }
+
+ChosenRecord ReadChosenRecord(const QString &path, const QString &chosenLine, int lineRecord, TScheda &scheda)
+{
+    {
+        TArchivio archivio;
+        archivio.Apri(path, TArchivio::Modo::Lettura);
+        if (lineRecord >= 1 && lineRecord <= archivio.Conteggio()) {
+            archivio.Posiziona(lineRecord);
+            TScheda letta;
+            int numero = 0;
+            if (archivio.Leggi(letta, numero)) {
+                archivio.Chiudi();
+                scheda = letta;
+                return {numero, !GivesLine(letta, TextRules::Trim(chosenLine))};
+            }
+        }
+    }
+    return {FindChosenRecord(path, chosenLine, lineRecord, scheda), false};
+}

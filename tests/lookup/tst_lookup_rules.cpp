@@ -1,6 +1,6 @@
 // The lookup rules without windows: summary line, list order, find in the
 // list, the multi-field search and the record loader.
-#include "common/TestSupport.h"
+#include "common/Fixtures.h"
 #include "lookup/FindInList.h"
 #include "lookup/ListLine.h"
 #include "lookup/RecordLoader.h"
@@ -84,7 +84,7 @@ private slots:
     void sortLinesKeepsFileOrderOfLinesAlike();
     void listLinesSortedVisibleAndNumbered();
     void listLinesOfALargeArchiveAsOneReaderFindsThem();
-    void listLinesKeepWhatWasReadOnFailure();
+    void listLinesOfMissingOrReadOnlyArchive();
     void listLinesKeepWhatWasReadBeforeAFailureMidway();
     void findInList_data();
     void findInList();
@@ -99,6 +99,8 @@ private slots:
     void loaderIdenticalLinesOpenTheirOwnRecord();
     void loaderFallsBackWhenTheFileChanged_data();
     void loaderFallsBackWhenTheFileChanged();
+    void loaderReadsTheLinesRecordAsItIsNow_data();
+    void loaderReadsTheLinesRecordAsItIsNow();
 };
 
 // ---------------------------------------------------------------------------
@@ -378,7 +380,7 @@ void TestLookupRules::listLinesSortedVisibleAndNumbered()
     QCOMPARE(Numbers(lines), (QList<int>{7, 4, 5, 6, 1, 2}));
 }
 
-void TestLookupRules::listLinesKeepWhatWasReadOnFailure()
+void TestLookupRules::listLinesOfMissingOrReadOnlyArchive()
 {
     TestEnvironment env;
     // A missing archive is an error, and reading never creates it.
@@ -404,25 +406,19 @@ void TestLookupRules::listLinesKeepWhatWasReadBeforeAFailureMidway()
     TestEnvironment env;
     // Owners in reverse order, so the kept lines show that they were sorted.
     const QString path = env.path("Guasto.vlr");
-    const int count = 300; // more than one read-ahead of the reader
-    QList<TScheda> schede;
-    for (int i = 0; i < count; ++i)
-        schede.append(MakeScheda({{"Condomino", QStringLiteral("Nome %1").arg(999 - i)}}));
-    WriteArchive(path, schede);
-    FailingScan failing(path, 1);
-    if (!failing.active())
-        QSKIP("no way to make a read fail part-way here");
+    ArchiveFailingPartWay failing(path);
+    QVERIFY(failing.active());
     QList<ListLine> lines;
     QString error;
     QVERIFY(!ReadListLines(path, lines, &error));
     QVERIFY(failing.fired());
     QVERIFY(!error.isEmpty());
     const int kept = lines.size();
-    QVERIFY2(kept > 1 && kept < count, qPrintable(QString::number(kept)));
+    QVERIFY2(kept > 1 && kept < ArchiveFailingPartWay::Count, qPrintable(QString::number(kept)));
     // The first 'kept' records of the file, in list order.
     for (int i = 0; i < kept; ++i) {
         QCOMPARE(lines[i].record, kept - i);
-        QVERIFY(lines[i].text.startsWith(QStringLiteral("Nome %1").arg(999 - (kept - i - 1))));
+        QVERIFY(lines[i].text.startsWith(ArchiveFailingPartWay::Owner(kept - i) + QLatin1Char(' ')));
     }
 }
 
@@ -607,6 +603,13 @@ void TestLookupRules::searchUnreadableArchiveFails()
     }
     MakeWritable(path);
     QCOMPARE(found.size(), 1);
+
+    // A read that fails part-way fails the search: no shorter result.
+    const QString broken = env.path("Guasto.vlr");
+    ArchiveFailingPartWay failing(broken);
+    QVERIFY(failing.active());
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, SearchFilter::Search(broken, {}, 0));
+    QVERIFY(failing.fired());
 }
 
 // A large archive is searched in two parts at once: the results of both
@@ -703,6 +706,47 @@ void TestLookupRules::loaderFallsBackWhenTheFileChanged()
     TScheda untouched = MakeScheda({{"Condomino", "PRIMA"}});
     QCOMPARE(FindChosenRecord(path, SummaryLine(MakeScheda({{"Condomino", "GIALLI"}})), 2, untouched), 0);
     QCOMPARE(untouched.Get(TScheda::Condomino), QStringLiteral("PRIMA"));
+}
+
+// What the windows load: the record whose number the line carries, as it is
+// now, told apart when its line changed; only a number outside the archive
+// falls back to looking for the line.
+void TestLookupRules::loaderReadsTheLinesRecordAsItIsNow_data()
+{
+    QTest::addColumn<QString>("chosenOwner");
+    QTest::addColumn<int>("lineRecord");
+    QTest::addColumn<int>("numero");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("loaded"); // the owner of the record found
+
+    // The archive now: 1 BIANCHI, 2 ROSSI (Via A), 3 VERDI, 4 ROSSI hidden (Via B).
+    QTest::newRow("its record unchanged") << "ROSSI" << 2 << 2 << false << "ROSSI";
+    QTest::newRow("its record changed meanwhile") << "ROSSI" << 1 << 1 << true << "BIANCHI";
+    QTest::newRow("its record hidden since, line unchanged") << "ROSSI" << 4 << 4 << false << "ROSSI";
+    QTest::newRow("number beyond the archive: found by its line") << "ROSSI" << 9 << 4 << false << "ROSSI";
+    QTest::newRow("number beyond the archive, line gone") << "GIALLI" << 9 << 0 << false << "PRIMA";
+}
+
+void TestLookupRules::loaderReadsTheLinesRecordAsItIsNow()
+{
+    QFETCH(QString, chosenOwner);
+    QFETCH(int, lineRecord);
+    QFETCH(int, numero);
+    QFETCH(bool, changed);
+    QFETCH(QString, loaded);
+    TestEnvironment env;
+    const QString path = env.path("Condominio.vlr");
+    const TScheda rossiA = MakeScheda({{"Condomino", "ROSSI"}, {"ViaImmobile", "Via A"}});
+    const TScheda rossiB = MakeScheda({{"Condomino", "ROSSI"}, {"ViaImmobile", "Via B"}, {"Visibile", "NO"}});
+    WriteArchive(path, {MakeScheda({{"Condomino", "BIANCHI"}}), rossiA, MakeScheda({{"Condomino", "VERDI"}}), rossiB});
+    const QString chosen = QStringLiteral(" ") + SummaryLine(MakeScheda({{"Condomino", chosenOwner}})) + QStringLiteral(" ");
+    TScheda got = MakeScheda({{"Condomino", "PRIMA"}});
+    const ChosenRecord found = ReadChosenRecord(path, chosen, lineRecord, got);
+    QCOMPARE(found.numero, numero);
+    QCOMPARE(found.changed, changed);
+    QCOMPARE(got.Get(TScheda::Condomino), loaded);
+
+    QVERIFY_THROWS_EXCEPTION(ArchiveError, ReadChosenRecord(env.path("Sparito.vlr"), chosen, lineRecord, got));
 }
 
 QTEST_MAIN(TestLookupRules)

@@ -4,10 +4,11 @@
 #include "widgets/GradientWidget.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PrintDialog.h"
-#include "common/TestSupport.h"
+#include "common/Fixtures.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "lookup/SummaryLine.h"
 #include "lookup/ui/RecordListPage.h"
+#include "lookup/ui/LookupDialog.h"
 #include "lookup/ui/LookupLook.h"
 #include "lookup/ui/RecordListView.h"
 #include "lookup/ui/TfrmApriCondomino.h"
@@ -81,6 +82,7 @@ private slots:
     void listWindowAsCreated();
     void listShowsVisibleRecordsSorted();
     void listOfMissingOrLockedArchive();
+    void listAfterAReadFailureSaysSo();
     void stampaPrintsTheListAsShown_data();
     void stampaPrintsTheListAsShown();
     void findWithTrovaButton();
@@ -89,6 +91,7 @@ private slots:
     void enterInFindBoxMovesToTrova();
     void doubleClickLoadsItsOwnRecord_data();
     void doubleClickLoadsItsOwnRecord();
+    void doubleClickAfterTheFileChanged_data();
     void doubleClickAfterTheFileChanged();
     void doubleClickWithoutSelectionLoadsNothing();
     void chiudiEmptiesTheList();
@@ -100,10 +103,13 @@ private slots:
     void enterChainAndHighlights();
     void search_data();
     void search();
+    void searchFailureStaysOnFilterPage_data();
     void searchFailureStaysOnFilterPage();
     void searchDoubleClickNeedsCallerMark_data();
     void searchDoubleClickNeedsCallerMark();
     void searchCloseHidesNoticeAndEmptiesList();
+    void keyboardOnBothWindows_data();
+    void keyboardOnBothWindows();
 
     void picturesDrawnWhenShown_data();
     void picturesDrawnWhenShown();
@@ -204,6 +210,32 @@ void TestLookupWindows::listOfMissingOrLockedArchive()
     MakeWritable(archive());
     QCOMPARE(w->lstRecords->count(), 5);
     QVERIFY(MessageBox::TakeShown().isEmpty());
+}
+
+// A read that fails part-way leaves the lines read before it, sorted, and
+// the user is told that the list is short of some records, and why.
+void TestLookupWindows::listAfterAReadFailureSaysSo()
+{
+    ArchiveFailingPartWay failing(archive());
+    QVERIFY(failing.active());
+    std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
+    QVERIFY(failing.fired());
+    const QStringList owners = Owners(w->lstRecords);
+    const int kept = int(owners.size());
+    QVERIFY2(kept > 0 && kept < ArchiveFailingPartWay::Count, qPrintable(QString::number(kept)));
+    for (int i = 0; i < kept; ++i)
+        QCOMPARE(owners[i], ArchiveFailingPartWay::Owner(kept - i));
+
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageBox::Error);
+    const QStringList paragraphs = shown[0].text.split(QStringLiteral("\r\n\r\n"));
+    QCOMPARE(paragraphs.size(), 3);
+    QCOMPARE(paragraphs[0], U("Attenzione: non è stato possibile leggere l'archivio per intero."));
+    QCOMPARE(paragraphs[1], U("L'elenco mostra soltanto le schede lette prima dell'errore."));
+    QVERIFY2(!paragraphs[2].trimmed().isEmpty(), qPrintable(shown[0].text)); // the reason
+    QVERIFY(w->isVisible());
+    QCOMPARE(QApplication::focusWidget(), w->txtTrova);
 }
 
 // Stampa prints the window's lines as they stand, under the window's title.
@@ -373,22 +405,75 @@ void TestLookupWindows::doubleClickLoadsItsOwnRecord()
     QVERIFY(!w->isVisible()); // the loader closes the window
 }
 
+// Another workstation changes the archive after the list was filled; a
+// double click then loads the line's record by its number, as it is now, and
+// tells when it is not what the line showed. It never closes the window
+// with nothing loaded and nothing said.
+void TestLookupWindows::doubleClickAfterTheFileChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("record");   // the record loaded, 0 none
+    QTest::addColumn<QString>("citta"); // its town in the editor
+    QTest::addColumn<int>("kind");     // of the message, -1 none
+    QTest::addColumn<QString>("text"); // how the message begins
+
+    // Rows in list order: ROSSI (1), ROSSI (4), verdi (3), zanchi (6), Èrcole (5).
+    QTest::newRow("its record changed: loaded as it is now, and said")
+        << "record 1 changed" << 0 << 1 << "Torino" << int(MessageBox::Information)
+        << U("Attenzione: la scheda scelta è stata modificata nel frattempo da un'altra postazione.");
+    QTest::newRow("another record changed: its own loaded, nothing said")
+        << "record 1 changed" << 1 << 4 << "Milano" << -1 << QString();
+    QTest::newRow("its record no longer there: nothing loaded, and said")
+        << "archive cut to 3 records" << 4 << 0 << "" << int(MessageBox::Warning)
+        << U("Attenzione: la scheda scelta non si trova più in archivio");
+    QTest::newRow("archive unreadable: nothing loaded, and said why")
+        << "a folder instead of the archive" << 0 << 0 << "" << int(MessageBox::Error)
+        << U("Attenzione: non è stato possibile leggere la scheda scelta dall'archivio.\r\n\r\n");
+}
+
 void TestLookupWindows::doubleClickAfterTheFileChanged()
 {
+    QFETCH(QString, change);
+    QFETCH(int, row);
+    QFETCH(int, record);
+    QFETCH(QString, citta);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
     WriteArchive(archive(), Standard());
+    ed->Box(TScheda::Condomino)->setText(QStringLiteral("IN CORSO"));
     std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
-    // Meanwhile someone else changed record 1 and wrote the old line's
-    // record at the end: the loader finds it there.
-    QList<TScheda> changed = Standard();
-    const TScheda old = changed[0];
-    changed[0] = MakeScheda({{"Condomino", "ROSSI MARIO"}, {"Citta", "Torino"}});
-    changed.append(MakeScheda({{"Condomino", "ROSSI MARIO"}, {"ViaImmobile", "Via Nuova"}, {"Citta", "Milano"}}));
-    WriteArchive(archive(), changed);
-    QCOMPARE(w->lstRecords->text(0), SummaryLine(old));
-    DoubleClickRow(w->lstRecords, 0);
-    // Records 4 and 7 now give that line; the last in file order wins.
-    QCOMPARE(ed->lblPosizione, QStringLiteral("7"));
-    QCOMPARE(ed->Box(TScheda::ViaImmobile)->text(), QStringLiteral("Via Nuova"));
+
+    if (change == "record 1 changed") {
+        QList<TScheda> changed = Standard();
+        changed[0] = MakeScheda({{"Condomino", "ROSSI MARIO"}, {"Citta", "Torino"}});
+        WriteArchive(archive(), changed);
+    } else if (change == "archive cut to 3 records") {
+        WriteArchive(archive(), Standard().mid(0, 3));
+    } else {
+        QVERIFY(QFile::remove(archive()));
+        QVERIFY(QDir().mkdir(archive()));
+    }
+    DoubleClickRow(w->lstRecords, row);
+    QVERIFY(!w->isVisible()); // the loader closes the window
+
+    const auto shown = MessageBox::TakeShown();
+    if (kind < 0) {
+        QVERIFY(shown.isEmpty());
+    } else {
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(int(shown[0].kind), kind);
+        QVERIFY2(shown[0].text.startsWith(text), qPrintable(shown[0].text));
+        QVERIFY(shown[0].text.size() > text.size());
+    }
+    if (record == 0) {
+        QVERIFY(ed->lblPosizione.isEmpty());
+        QCOMPARE(ed->Box(TScheda::Condomino)->text(), QStringLiteral("IN CORSO"));
+    } else {
+        QCOMPARE(ed->lblPosizione, QString::number(record));
+        QCOMPARE(ed->Box(TScheda::Condomino)->text(), QStringLiteral("ROSSI MARIO"));
+        QCOMPARE(ed->Box(TScheda::Citta)->text(), citta);
+    }
 }
 
 void TestLookupWindows::doubleClickWithoutSelectionLoadsNothing()
@@ -409,8 +494,6 @@ void TestLookupWindows::chiudiEmptiesTheList()
     WriteArchive(archive(), Standard());
     std::unique_ptr<TfrmApriCondomino> w(showWindow<TfrmApriCondomino>());
     QVERIFY(w->lstRecords->count() > 0);
-    QTest::keyClick(w.get(), Qt::Key_Escape); // no way out but Chiudi
-    QVERIFY(w->isVisible());
     w->btnChiudi->click();
     QVERIFY(!w->isVisible());
     QCOMPARE(w->lstRecords->count(), 0);
@@ -675,22 +758,39 @@ void TestLookupWindows::search()
     }
 }
 
+void TestLookupWindows::searchFailureStaysOnFilterPage_data()
+{
+    QTest::addColumn<bool>("partWay"); // else the archive vanished since the editor opened it
+    QTest::newRow("archive vanished") << false;
+    QTest::newRow("read fails part-way") << true;
+}
+
+// A search that cannot read the whole archive shows no partial result: the
+// message, and the filter page with the filters as typed.
 void TestLookupWindows::searchFailureStaysOnFilterPage()
 {
-    // The archive vanished since the editor opened it.
-    QFile::remove(archive());
+    QFETCH(bool, partWay);
+    std::unique_ptr<ArchiveFailingPartWay> failing;
+    if (partWay) {
+        failing = std::make_unique<ArchiveFailingPartWay>(archive());
+        QVERIFY(failing->active());
+    }
     std::unique_ptr<TfrmTrovaCondomini> w(showWindow<TfrmTrovaCondomini>());
-    w->txtNote->setText(QStringLiteral("garage"));
+    w->txtCondomino->setText(QStringLiteral("nome"));
     QTest::mouseClick(w->btnCerca, Qt::LeftButton);
-    QVERIFY(!QFileInfo::exists(archive()));
+    if (partWay)
+        QVERIFY(failing->fired());
+    else
+        QVERIFY(!QFileInfo::exists(archive()));
     const auto shown = MessageBox::TakeShown();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, MessageBox::Plain);
     QCOMPARE(shown[0].text, kAccess);
     QVERIFY(w->panAvvio->isVisible());
     QVERIFY(!w->panContainer->isVisible());
+    QCOMPARE(w->lstRecords->count(), 0);
     QVERIFY(w->lblAttendere->isVisible());
-    QCOMPARE(w->txtNote->text(), QStringLiteral("garage"));
+    QCOMPARE(w->txtCondomino->text(), QStringLiteral("nome"));
 }
 
 void TestLookupWindows::searchDoubleClickNeedsCallerMark_data()
@@ -737,6 +837,77 @@ void TestLookupWindows::searchCloseHidesNoticeAndEmptiesList()
     QVERIFY(!w->isVisible());
     QCOMPARE(w->lstRecords->count(), 0);
     QVERIFY(w->lblAttendere->isHidden());
+}
+
+// The keyboard on both windows: Enter on a chosen line loads it as a double
+// click does (and closes the window); Enter without a chosen line does
+// nothing; Escape closes the window as Chiudi does, on either page of the
+// search, emptying the list and loading nothing.
+void TestLookupWindows::keyboardOnBothWindows_data()
+{
+    QTest::addColumn<bool>("search"); // the search window, else the record list
+    QTest::addColumn<QString>("page"); // search: "filters" or "results"
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("row");      // the chosen line, -1 none
+    QTest::addColumn<int>("record");   // the record loaded, 0 none
+    QTest::addColumn<bool>("stays");   // the window stays open
+
+    // List order: ROSSI (1), ROSSI (4), verdi (3), zanchi (6), Èrcole (5).
+    QTest::newRow("list, Enter on a line") << false << "" << int(Qt::Key_Return) << 1 << 4 << false;
+    QTest::newRow("list, keypad Enter on a line") << false << "" << int(Qt::Key_Enter) << 2 << 3 << false;
+    QTest::newRow("list, Enter with no line chosen") << false << "" << int(Qt::Key_Return) << -1 << 0 << true;
+    QTest::newRow("list, Escape") << false << "" << int(Qt::Key_Escape) << 1 << 0 << false;
+    QTest::newRow("search results, Enter on a line") << true << "results" << int(Qt::Key_Return) << 4 << 5 << false;
+    QTest::newRow("search results, Escape") << true << "results" << int(Qt::Key_Escape) << 0 << 0 << false;
+    QTest::newRow("search filters, Escape") << true << "filters" << int(Qt::Key_Escape) << -1 << 0 << false;
+}
+
+void TestLookupWindows::keyboardOnBothWindows()
+{
+    QFETCH(bool, search);
+    QFETCH(QString, page);
+    QFETCH(int, key);
+    QFETCH(int, row);
+    QFETCH(int, record);
+    QFETCH(bool, stays);
+    WriteArchive(archive(), Standard());
+    std::unique_ptr<LookupDialog> w;
+    RecordListView *list = nullptr;
+    if (search) {
+        auto *trova = showWindow<TfrmTrovaCondomini>();
+        trova->lblMemory = QStringLiteral("proprietari");
+        w.reset(trova);
+        list = trova->lstRecords;
+        if (page == QLatin1String("results")) {
+            trova->btnCerca->click();
+            QVERIFY(trova->panContainer->isVisible());
+        }
+    } else {
+        auto *apri = showWindow<TfrmApriCondomino>();
+        w.reset(apri);
+        list = apri->lstRecords;
+    }
+    QWidget *target = w.get();
+    if (!search || page == QLatin1String("results")) {
+        QCOMPARE(list->count(), 5);
+        if (row >= 0)
+            list->setCurrentRow(row);
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        target = list;
+    } else {
+        QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+        target = QApplication::focusWidget();
+    }
+    QTest::keyClick(target, Qt::Key(key));
+
+    QCOMPARE(w->isVisible(), stays);
+    QCOMPARE(ed->lblPosizione, record ? QString::number(record) : QString());
+    if (record)
+        QCOMPARE(ed->Box(TScheda::Condomino)->text(), Standard()[record - 1].Get(TScheda::Condomino));
+    if (!stays)
+        QCOMPARE(list->count(), 0); // emptied as the window closed
+    QVERIFY(MessageBox::TakeShown().isEmpty());
 }
 
 // ---------------------------------------------------------------------------

@@ -33,9 +33,11 @@ void LookupDialog::closeEvent(QCloseEvent *event)
 
 void LookupDialog::keyPressEvent(QKeyEvent *event)
 {
-    // Escape would end the showing behind the Chiudi button's back.
+    // Escape does what Chiudi does, through the same path (the list is
+    // emptied as the window closes).
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        close();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -4,8 +4,8 @@
 class RecordEditor;
 
 // What the record list and the search window share: centred on the screen,
-// the lookup gradient, filled when shown and emptied when closed, and no way
-// out through Escape (Chiudi is the only one).
+// the lookup gradient, filled when shown and emptied when closed, and Escape
+// closing the window as Chiudi does.
 class LookupDialog : public QDialog
 {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "lookup/FindInList.h"
 #include "lookup/RecordLoader.h"
 #include "lookup/ui/LookupLook.h"
+#include "base/MessageError.h"
 #include "storage/TextRules.h"
 
 #include <QKeyEvent>
@@ -21,8 +22,7 @@ namespace {
 
 QPixmap Magnifier(QSize size)
 {
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
+    QPixmap pm = Artwork::Blank(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal r = size.height() * 0.3;
@@ -33,6 +33,11 @@ QPixmap Magnifier(QSize size)
     p.setPen(QPen(QColor(0x2F, 0x5F, 0x8F), 2.5));
     p.drawEllipse(c, r, r);
     return pm;
+}
+
+QString UnreadableChoice()
+{
+    return QStringLiteral("Attenzione: non è stato possibile leggere la scheda scelta dall'archivio.");
 }
 
 } // namespace
@@ -96,6 +101,7 @@ RecordListPage::RecordListPage(QWidget *parent, const QString &bannerTitle, QCol
         lstRecords->setPalette(pal);
     }
     lstRecords->viewport()->installEventFilter(this);
+    lstRecords->installEventFilter(this);
 
     lblRigo03 = new QLabel(QStringLiteral("Fare doppio clic su una voce in elenco per richiamare la scheda"), this);
     lblRigo03->setObjectName(QStringLiteral("lblRigo03"));
@@ -142,14 +148,29 @@ void RecordListPage::LoadChosen(RecordEditor *editor, bool callerAccepted)
     if (!lstRecords->hasChosenLine() || !callerAccepted || !editor)
         return;
     const int row = lstRecords->currentRow();
+    // The window closes after this whatever happens: when the chosen record
+    // is not what the line showed, or cannot be loaded, the user is told.
     try {
         TScheda scheda;
-        const int numero = FindChosenRecord(TextRules::Trim(editor->ArchiveFile()), lstRecords->text(row),
-                                            lstRecords->record(row), scheda);
-        if (numero > 0)
-            editor->LoadRecord(scheda, numero);
-    } catch (...) {
-        // The window closes all the same; nothing is loaded.
+        const ChosenRecord found = ReadChosenRecord(TextRules::Trim(editor->ArchiveFile()), lstRecords->text(row),
+                                                    lstRecords->record(row), scheda);
+        if (found.numero == 0) {
+            MessageBox::Show(window(), MessageBox::Warning,
+                             QStringLiteral("Attenzione: la scheda scelta non si trova più in archivio: nel frattempo "
+                                            "è stata modificata da un'altra postazione.\r\n\r\n"
+                                            "Riaprire l'elenco per vedere le schede come sono ora."));
+            return;
+        }
+        editor->LoadRecord(scheda, found.numero);
+        if (found.changed)
+            MessageBox::Show(window(), MessageBox::Information,
+                             QStringLiteral("Attenzione: la scheda scelta è stata modificata nel frattempo da "
+                                            "un'altra postazione.\r\n\r\n"
+                                            "La scheda viene mostrata con i dati che ha ora in archivio."));
+    } catch (const MessageError &e) {
+        MessageBox::Show(window(), MessageBox::Error, UnreadableChoice() + QStringLiteral("\r\n\r\n") + e.message());
+    } catch (const std::exception &) {
+        MessageBox::Show(window(), MessageBox::Error, UnreadableChoice());
     }
 }
 
@@ -160,6 +181,16 @@ bool RecordListPage::eventFilter(QObject *watched, QEvent *event)
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             btnTrova->setFocus();
             return true; // not the dialog's default button
+        }
+    }
+    if (watched == lstRecords && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            // Enter on a line loads it, as a double click does; without a
+            // chosen line it does nothing (no default button either).
+            if (lstRecords->hasChosenLine())
+                emit listDoubleClicked();
+            return true;
         }
     }
     if (watched == lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick) {

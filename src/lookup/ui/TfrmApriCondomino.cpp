@@ -3,6 +3,7 @@
 #include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "widgets/GradientWidget.h"
+#include "widgets/MessageBox.h"
 #include "widgets/RecordEditor.h"
 #include "lookup/ListLine.h"
 #include "output/ui/ListPrint.h"
@@ -11,6 +12,7 @@
 #include "storage/TextRules.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,10 +58,18 @@ void TfrmApriCondomino::FormShow()
     panContainer->lastFind.clear();
     txtTrova->clear();
     QList<ListLine> lines;
-    // A failure keeps what was read so far, without a message.
-    ReadListLines(EditorFile(), lines);
+    QString error;
+    // A failure keeps what was read so far. A missing archive (removed since
+    // the editor opened it) is simply an empty list; any other failure leaves
+    // the list short of some records, and the user must know.
+    const QString path = EditorFile();
+    const bool complete = ReadListLines(path, lines, &error);
     panContainer->Fill(std::move(lines));
     txtTrova->setFocus();
+    if (!complete && QFileInfo::exists(path))
+        MessageBox::ShowError(this, QStringLiteral("Attenzione: non è stato possibile leggere l'archivio per intero.\r\n\r\n"
+                                                   "L'elenco mostra soltanto le schede lette prima dell'errore.\r\n\r\n")
+                                        + error);
 }
 
 void TfrmApriCondomino::FormClose() { panContainer->Clear(); }
