@@ -66,6 +66,8 @@ private slots:
     void recordsChooserHandsArchiveToEditor_data();
     void recordsChooserHandsArchiveToEditor();
     void recordsChooserClosesToStartAfterDeletion();
+    void lineOpensWithDoubleClickOrEnter_data();
+    void lineOpensWithDoubleClickOrEnter();
     void registryChooserOpensExportOverItself();
     void restoringTheWindowKeepsListAndSelection_data();
     void restoringTheWindowKeepsListAndSelection();
@@ -238,8 +240,7 @@ void TestChoosers::deleteAnsweredYes()
 void TestChoosers::deleteFailureWarnsAndStillLists()
 {
     Touch(m_env->path("Bloccato.vlr"));
-    if (!MakeUnwritable(m_env->path("Bloccato.vlr")))
-        QSKIP("no way to protect a file here");
+    QVERIFY(MakeUnwritable(m_env->path("Bloccato.vlr")));
     // Deleting needs the folder to be writable; an immutable file cannot be removed.
     if (geteuid() != 0)
         QFile::setPermissions(m_env->folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -280,6 +281,51 @@ void TestChoosers::recordsChooserHandsArchiveToEditor()
     QVERIFY(!frmApriArchivio->isVisible());
     QVERIFY(!frmAvvio->isVisible());
     QCOMPARE(frmApriArchivio->lblMemory, QStringLiteral("password"));
+}
+
+// A double click or Enter on a line opens that archive, as Apri does; Enter
+// with no line chosen opens nothing.
+void TestChoosers::lineOpensWithDoubleClickOrEnter_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("row"); // -1: no line chosen
+    QTest::addColumn<QString>("opened"); // the archive handed to the editor, empty none
+    QTest::newRow("double click") << "double click" << 1 << "B.vlr";
+    QTest::newRow("Enter") << "Return" << 0 << "A.vlr";
+    QTest::newRow("keypad Enter") << "Enter" << 1 << "B.vlr";
+    QTest::newRow("Enter with no line chosen") << "Return" << -1 << "";
+}
+
+void TestChoosers::lineOpensWithDoubleClickOrEnter()
+{
+    QFETCH(QString, how);
+    QFETCH(int, row);
+    QFETCH(QString, opened);
+    Touch(m_env->path("A.vlr"));
+    Touch(m_env->path("B.vlr"));
+    frmProprietari->lblFile = QStringLiteral("untouched");
+    show(frmApriArchivio);
+    QListWidget *list = frmApriArchivio->lstFiles;
+    QCOMPARE(list->count(), 2);
+    if (how == QLatin1String("double click")) {
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    } else {
+        if (row >= 0)
+            list->setCurrentRow(row);
+        QTest::keyClick(list, how == QLatin1String("Enter") ? Qt::Key_Enter : Qt::Key_Return);
+    }
+    QCOMPARE(MessageBox::TakeShown().size(), 0);
+    if (opened.isEmpty()) {
+        QCOMPARE(frmProprietari->lblFile, QStringLiteral("untouched"));
+        QVERIFY(frmApriArchivio->isVisible());
+        QVERIFY(!frmProprietari->isVisible());
+    } else {
+        QCOMPARE(frmProprietari->lblFile, m_env->path(opened));
+        QVERIFY(frmProprietari->isVisible());
+        QVERIFY(!frmApriArchivio->isVisible());
+    }
 }
 
 void TestChoosers::recordsChooserClosesToStartAfterDeletion()

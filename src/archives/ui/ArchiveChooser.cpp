@@ -15,6 +15,7 @@
 #include <QShowEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QListWidget>
 
 ArchiveChooser::ArchiveChooser(const QString &caption, const QString &bannerTitle, QWidget *parent)
@@ -79,6 +80,9 @@ ArchiveChooser::ArchiveChooser(const QString &caption, const QString &bannerTitl
     btnAnnulla->setPixmapLater([caption = btnAnnulla->caption()] { return Artwork::CaptionButton({215, 50}, caption, QColor(0x8A, 0x8A, 0x8A)); });
 
     GuardedConnect(btnApri, &PictureButton::clicked, this, &ArchiveChooser::btnApriClick);
+    // A double click or Enter on a line opens that archive, as Apri does.
+    GuardedConnect(lstFiles, &QListWidget::itemDoubleClicked, this, &ArchiveChooser::btnApriClick);
+    lstFiles->installEventFilter(this);
     GuardedConnect(btnElimina, &PictureButton::clicked, this, &ArchiveChooser::btnEliminaClick);
     GuardedConnect(btnAnnulla, &PictureButton::clicked, this, &ArchiveChooser::btnAnnullaClick);
     GuardedConnect(imgGuida, &PictureButton::clicked, this, &ArchiveChooser::imgGuidaClick);
@@ -117,6 +121,19 @@ void ArchiveChooser::showEvent(QShowEvent *event)
     if (!(windowState() & Qt::WindowMaximized))
         setWindowState(windowState() | Qt::WindowMaximized);
     Elenca();
+}
+
+bool ArchiveChooser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lstFiles && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && lstFiles->currentItem()
+            && lstFiles->currentItem()->isSelected()) {
+            Guard([this] { btnApriClick(); })();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ArchiveChooser::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, QColor(0xFF427AA8), Qt::white); }
