@@ -90,7 +90,7 @@ QString A(int n)
             "selezionare il condominio nell'elenco e premere il pulsante Apri archivio.");
     case 16:
         return QStringLiteral(
-            "Nella finestra con la griglia dei dati fare clic sull'icona di Excel: viene creato subito un file XLS "
+            "Nella finestra con la griglia dei dati fare clic sul pulsante Esporta: viene creato subito un file XLS "
             "con le schede, che può essere aperto immediatamente rispondendo sì alla domanda che segue.");
     case 17:
         return QStringLiteral("Salvare quindi il file del registro sul disco con il nome che si preferisce.");

@@ -77,6 +77,8 @@ private slots:
     void helpButtons_data();
     void helpButtons();
     void windowsSharingTopics();
+    void exportStepNamesTheButtonAsItReads_data();
+    void exportStepNamesTheButtonAsItReads();
     void guideLink_data();
     void guideLink();
     void mailLink();
@@ -201,6 +203,36 @@ void TestHelp::windowsSharingTopics()
     QCOMPARE(registry.title, exported.title);
     QCOMPARE(registry.text, exported.text);
     QVERIFY(registry.text != editor.text);
+}
+
+// The export windows' help tells which button to press by the caption the
+// button carries, not by a picture the window does not show.
+void TestHelp::exportStepNamesTheButtonAsItReads_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("registry export") << "expRegistro";
+    QTest::newRow("owners export") << "expAnagrafica";
+}
+
+void TestHelp::exportStepNamesTheButtonAsItReads()
+{
+    QFETCH(QString, window);
+    std::unique_ptr<ExportWindow> w;
+    HelpTopic topic;
+    if (window == QLatin1String("expRegistro")) {
+        w.reset(new TfrmExpRegistro(frmApriRegistro));
+        topic = HelpTopic::EsportazioneRegistro;
+    } else {
+        w.reset(new TfrmExpAnagrafica(frmProprietari));
+        topic = HelpTopic::EsportazioneAnagrafica;
+    }
+    const QString caption = w->cmdEsporta->caption();
+    QVERIFY(!caption.isEmpty());
+    const QString text = HelpTopics::Text(topic);
+    QVERIFY2(text.contains(QStringLiteral("fare clic sul pulsante ") + caption + QLatin1Char(':')), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("icona")), qPrintable(text));
+    // The overview repeats the registry's steps: the same words there.
+    QVERIFY(!HelpTopics::Text(HelpTopic::Avvio).contains(QStringLiteral("icona di Excel")));
 }
 
 void TestHelp::guideLink_data()
