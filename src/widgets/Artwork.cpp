@@ -1,6 +1,8 @@
 #include "widgets/Artwork.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QtMath>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -9,13 +11,19 @@
 
 namespace Artwork {
 
-namespace {
-QPixmap blank(QSize size)
+QPixmap Blank(QSize size)
 {
-    QPixmap pm(size);
+    // Drawn at the screen's scale (125 %, 150 %...) so that the picture is as
+    // sharp as the text beside it; painted in the window's own units.
+    const qreal ratio = qGuiApp ? qMax<qreal>(1.0, qGuiApp->devicePixelRatio()) : 1.0;
+    QPixmap pm(QSize(qCeil(size.width() * ratio), qCeil(size.height() * ratio)));
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     return pm;
 }
+
+namespace {
+QPixmap blank(QSize size) { return Blank(size); }
 
 QFont sansFont(int pixelSize, bool bold)
 {
@@ -181,7 +189,11 @@ void drawSymbol(QPainter &p, const QRectF &r, Symbol symbol, QColor color)
 namespace {
 // The same pictures recur in many windows (buttons, icons, banners): each is
 // drawn once and then taken from the cache.
-QString sizeKey(QSize size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); }
+QString sizeKey(QSize size)
+{
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    return QStringLiteral("%1x%2@%3").arg(size.width()).arg(size.height()).arg(ratio);
+}
 
 template<typename Draw>
 QPixmap cached(const QString &key, Draw draw)
@@ -259,10 +271,10 @@ QPixmap drawStrip(QSize size, const QString &text)
     QLinearGradient g(0, 0, size.width(), 0);
     g.setColorAt(0, QColor(0x42, 0x7A, 0xA8));
     g.setColorAt(1, QColor(0x9C, 0xC0, 0xDE));
-    p.fillRect(pm.rect(), g);
+    p.fillRect(QRect(QPoint(0, 0), size), g);
     p.setPen(Qt::white);
     p.setFont(sansFont(int(size.height() * 0.6), true));
-    p.drawText(pm.rect(), Qt::AlignCenter, text);
+    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, text);
     return pm;
 }
 } // namespace
@@ -284,7 +296,7 @@ QPixmap drawCaptionButton(QSize size, const QString &caption, QColor base, const
     p.setBrush(g);
     p.setPen(QPen(base.darker(130), 1));
     const qreal radius = qMin(size.height() / 4.0, 8.0);
-    p.drawRoundedRect(QRectF(pm.rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    p.drawRoundedRect(QRectF(QRect(QPoint(0, 0), size)).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     p.setPen(Qt::white);
     // The font of the widest text of the row fits all of them.
     QFont font = fittingFont(caption, qMax(8, int(size.height() * 0.4)), size.width() - 12, true);
@@ -294,7 +306,7 @@ QPixmap drawCaptionButton(QSize size, const QString &caption, QColor base, const
             font = fitted;
     }
     p.setFont(font);
-    p.drawText(pm.rect(), Qt::AlignCenter, caption);
+    p.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, caption);
     return pm;
 }
 } // namespace
@@ -311,7 +323,7 @@ QPixmap drawIcon(QSize size, Symbol symbol, QColor color)
 {
     QPixmap pm = blank(size);
     QPainter p(&pm);
-    drawSymbol(p, QRectF(pm.rect()).adjusted(1, 1, -1, -1), symbol, color);
+    drawSymbol(p, QRectF(QRect(QPoint(0, 0), size)).adjusted(1, 1, -1, -1), symbol, color);
     return pm;
 }
 } // namespace
@@ -332,7 +344,7 @@ QPixmap drawTile(QSize size, Symbol symbol, const QString &caption)
     g.setColorAt(1, QColor(0xB8, 0xD0, 0xE6));
     p.setBrush(g);
     p.setPen(QPen(QColor(0x87, 0xAE, 0xCF), 2));
-    p.drawRoundedRect(QRectF(pm.rect()).adjusted(1, 1, -1, -1), 14, 14);
+    p.drawRoundedRect(QRectF(QRect(QPoint(0, 0), size)).adjusted(1, 1, -1, -1), 14, 14);
     const int side = int(qMin(size.width(), size.height()) * 0.62);
     drawSymbol(p, QRectF((size.width() - side) / 2.0, size.height() * 0.12, side, side), symbol,
                QColor(0x2F, 0x5F, 0x8F));

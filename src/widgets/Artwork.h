@@ -31,6 +31,11 @@ enum class Symbol {
 // in which 'text' fits 'width' (6, the smallest, when none does).
 int FittingPixels(const QString &text, int pixels, int width, bool bold);
 
+// A transparent picture of the given size in the window's units, made at
+// the screen's scale so that it stays sharp at 125 % and 150 %. Every
+// picture the windows draw starts from one.
+QPixmap Blank(QSize size);
+
 // A banner: a bold title and up to three lines of explanation under it.
 // On a dark background give light colours to both.
 QPixmap Banner(QSize size, const QString &title, const QStringList &lines = {},

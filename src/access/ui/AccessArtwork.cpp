@@ -6,8 +6,7 @@
 
 QPixmap PadlockLogo(QSize size, const QString &title, const QStringList &lines)
 {
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
+    QPixmap pm = Artwork::Blank(size);
     QPainter p(&pm);
     const int side = size.height();
     p.drawPixmap(0, 0, Artwork::Icon(QSize(side, side), Artwork::Symbol::Padlock));

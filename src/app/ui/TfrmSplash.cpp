@@ -31,12 +31,12 @@ TfrmSplash::TfrmSplash(QWidget *parent)
     imgLogo->setClickable(false);
     imgLogo->setGeometry(8, 8, 625, 380);
     imgLogo->setPixmapLater([] {
-        QPixmap pm(625, 380);
+        QPixmap pm = Artwork::Blank(QSize(625, 380));
         QPainter p(&pm);
         QLinearGradient g(0, 0, 625, 380);
         g.setColorAt(0, QColor(0x1F, 0x3A, 0x5F));
         g.setColorAt(1, QColor(0x5D, 0x85, 0xA6));
-        p.fillRect(pm.rect(), g);
+        p.fillRect(QRect(0, 0, 625, 380), g);
         // The building in the program's blue on a white card, so its windows
         // show; the lines under the title light on the dark blue.
         p.setRenderHint(QPainter::Antialiasing);

@@ -19,8 +19,7 @@ const QColor kSteelBlue(0x46, 0x82, 0xB4);
 
 QPixmap logo(QSize size, const QString &title)
 {
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
+    QPixmap pm = Artwork::Blank(size);
     QPainter p(&pm);
     const int side = size.height();
     p.drawPixmap(0, 0, Artwork::Icon(QSize(side, side), Artwork::Symbol::Check));

@@ -49,8 +49,7 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *parent)
     imgLogo->setClickable(false);
     imgLogo->setGeometry(16, 10, 668, 80);
     imgLogo->setPixmapLater([] {
-        QPixmap pm(668, 80);
-        pm.fill(Qt::transparent);
+        QPixmap pm = Artwork::Blank(QSize(668, 80));
         QPainter p(&pm);
         p.drawPixmap(0, 8, Artwork::Icon({64, 64}, Artwork::Symbol::Paperclip));
         p.drawPixmap(72, 0, Artwork::Banner({596, 80}, QStringLiteral("Allega file"),

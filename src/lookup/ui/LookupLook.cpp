@@ -1,4 +1,5 @@
 #include "lookup/ui/LookupLook.h"
+#include "widgets/Artwork.h"
 
 #include <QDialog>
 #include <QPainter>
@@ -37,8 +38,7 @@ QPushButton *Button(QWidget *parent, const char *name, const QString &caption, Q
 
 QPixmap Instructions(QSize size, const QStringList &lines)
 {
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
+    QPixmap pm = Artwork::Blank(size);
     if (lines.isEmpty())
         return pm;
     QPainter p(&pm);

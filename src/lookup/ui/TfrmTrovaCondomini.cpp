@@ -1,4 +1,5 @@
 #include "lookup/ui/TfrmTrovaCondomini.h"
+#include "widgets/Artwork.h"
 
 #include "widgets/Guard.h"
 #include "base/AppSettings.h"
@@ -59,8 +60,7 @@ constexpr int kRowStep = 76;
 
 QPixmap SearchPicture(QSize size)
 {
-    QPixmap pm(size);
-    pm.fill(Qt::transparent);
+    QPixmap pm = Artwork::Blank(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor ink(0x2F, 0x5F, 0x8F);
