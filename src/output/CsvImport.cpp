@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <csv.h>
+#include <exception>
+#include <functional>
 
 namespace CsvImport {
 
@@ -72,9 +75,12 @@ char DetectDelimiter(const QString &text)
     return commas > semicolons ? ',' : ';';
 }
 
+// The parser's state between its callbacks. Each row goes to the sink as soon
+// as it is read and is then dropped: a large file is never held as rows.
 struct Collector {
-    QList<QStringList> rows;
-    QList<int> rowLines;
+    std::function<bool(const QStringList &cells, int line)> sink; // false: stop reading
+    bool stopped = false;
+    std::exception_ptr exception; // thrown by the sink, passed on once the parser is left
     QStringList current;
     int currentLine = 1;  // the line being fed to the parser
     int rowStart = 0;     // line where the row being read started
@@ -98,6 +104,8 @@ int LineEnds(QStringView text)
 void OnField(void *data, size_t size, void *user)
 {
     auto *c = static_cast<Collector *>(user);
+    if (c->stopped)
+        return;
     const QString text = data ? QString::fromUtf8(static_cast<const char *>(data), qsizetype(size)) : QString();
     if (c->current.isEmpty())
         c->rowStart = c->currentLine - LineEnds(text);
@@ -107,10 +115,19 @@ void OnField(void *data, size_t size, void *user)
 void OnRow(int, void *user)
 {
     auto *c = static_cast<Collector *>(user);
-    c->rows.append(c->current);
-    c->rowLines.append(c->current.isEmpty() ? c->currentLine : c->rowStart);
-    c->current.clear();
+    const int line = c->current.isEmpty() ? c->currentLine : c->rowStart;
     c->lastRowEnd = c->currentLine;
+    if (!c->stopped) {
+        // Nothing may be thrown through the parser, which is C.
+        try {
+            if (!c->sink(c->current, line))
+                c->stopped = true;
+        } catch (...) {
+            c->exception = std::current_exception();
+            c->stopped = true;
+        }
+    }
+    c->current.clear();
 }
 
 bool IsBlank(const QStringList &row)
@@ -123,22 +140,108 @@ bool IsBlank(const QStringList &row)
 
 QString Line(int line) { return QStringLiteral("Riga %1: ").arg(line); }
 
+// The header row: the field of each column (-1 for the windows' sequence
+// column) into 'fields', the fields filled into head.columns.
+bool ReadHeader(const QStringList &header, int line, Result &head, QList<int> &fields, QString &error)
+{
+    QSet<int> seen;
+    for (const QString &name : header) {
+        const auto it = ColumnNames().constFind(Key(name));
+        if (it == ColumnNames().constEnd()) {
+            error = Line(line) + QStringLiteral("colonna sconosciuta \"%1\".").arg(TextRules::Trim(name));
+            return false;
+        }
+        if (it.value() >= 0 && seen.contains(it.value())) {
+            error = Line(line)
+                    + QStringLiteral("colonna ripetuta \"%1\" (campo %2).")
+                          .arg(TextRules::Trim(name), QString::fromLatin1(TScheda::Info(it.value()).name));
+            return false;
+        }
+        seen.insert(it.value());
+        fields.append(it.value());
+        if (it.value() >= 0)
+            head.columns.append(TScheda::Field(it.value()));
+    }
+    return true;
+}
+
+// One data row as it will be stored, with its notes.
+bool BuildRow(const QStringList &cells, int line, const QList<int> &fields, Row &row, QString &error)
+{
+    if (cells.size() != fields.size()) {
+        error = Line(line) + QStringLiteral("%1 campi invece dei %2 dell'intestazione.").arg(cells.size()).arg(fields.size());
+        return false;
+    }
+    row.line = line;
+    row.scheda.Set(TScheda::Visibile, QStringLiteral("OK"));
+    for (qsizetype c = 0; c < cells.size(); ++c) {
+        if (fields[c] < 0)
+            continue;
+        const auto field = TScheda::Field(fields[c]);
+        row.scheda.Set(field, cells[c]);
+        if (Replacements::Replacement r; Replacements::Find(cells[c], row.scheda, field, r))
+            row.replaced << Line(line) + QStringLiteral("%1 ").arg(QString::fromLatin1(TScheda::Info(field).name))
+                                + Replacements::Describe(r) + QLatin1Char('.');
+        const int capacity = TScheda::Info(field).capacity;
+        if (TextRules::Trim(cells[c]).toUcs4().size() > capacity)
+            row.cuts << Line(line)
+                            + QStringLiteral("il testo di %1 è stato tagliato a %2 caratteri.")
+                                  .arg(QString::fromLatin1(TScheda::Info(field).name))
+                                  .arg(capacity);
+    }
+    if (row.scheda.Get(TScheda::Condomino).isEmpty()) {
+        error = Line(line) + QStringLiteral("manca il cognome e nome del condomino.");
+        return false;
+    }
+    row.problems = ArchiveCheck::CheckRecord(row.scheda, 0);
+    return true;
+}
+
 } // namespace
 
-bool Parse(const QByteArray &bytes, Result &result, QString &error)
+namespace {
+
+// Reads the file's rows one by one: the header into 'head', then each data
+// row, checked and built, handed to onRow and dropped. False with error at
+// the first fault; onRow has then seen the rows before it. An exception
+// from onRow ends the reading and is passed on.
+bool Scan(const QByteArray &bytes, Result &head, const std::function<void(Row &)> &onRow, QString &error)
 {
-    result = Result();
-    const QString text = DecodeFile(bytes, result.utf8);
-    result.delimiter = DetectDelimiter(text);
+    head = Result();
+    QByteArray utf8;
+    {
+        const QString text = DecodeFile(bytes, head.utf8);
+        head.delimiter = DetectDelimiter(text);
+        utf8 = text.toUtf8();
+    } // the decoded text goes before the rows are read
 
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_APPEND_NULL) != 0) {
         error = QStringLiteral("Memoria insufficiente per leggere il file.");
         return false;
     }
-    csv_set_delim(&parser, static_cast<unsigned char>(result.delimiter));
+    csv_set_delim(&parser, static_cast<unsigned char>(head.delimiter));
+
+    bool haveHeader = false;
+    int dataRows = 0;
+    QList<int> fields;
+    QString rowError;
     Collector collector;
-    const QByteArray utf8 = text.toUtf8();
+    collector.sink = [&](const QStringList &cells, int line) {
+        if (!haveHeader) {
+            haveHeader = true;
+            return ReadHeader(cells, line, head, fields, rowError);
+        }
+        if (IsBlank(cells))
+            return true; // an empty line, or one with only delimiters
+        Row row;
+        if (!BuildRow(cells, line, fields, row, rowError))
+            return false;
+        ++dataRows;
+        onRow(row);
+        return true;
+    };
+
     qsizetype from = 0;
     bool parsed = true;
     // Fed line by line, so that every row and every fault is named by the
@@ -153,7 +256,7 @@ bool Parse(const QByteArray &bytes, Result &result, QString &error)
         }
         return utf8.size();
     };
-    while (from < utf8.size()) {
+    while (from < utf8.size() && !collector.stopped) {
         const qsizetype end = lineEnd(from);
         const size_t length = size_t(end - from);
         if (csv_parse(&parser, utf8.constData() + from, length, OnField, OnRow, &collector) != length) {
@@ -164,10 +267,16 @@ bool Parse(const QByteArray &bytes, Result &result, QString &error)
         if (from < utf8.size() || utf8.endsWith('\n') || utf8.endsWith('\r'))
             ++collector.currentLine;
     }
-    if (parsed && csv_fini(&parser, OnField, OnRow, &collector) != 0)
+    if (parsed && !collector.stopped && csv_fini(&parser, OnField, OnRow, &collector) != 0)
         parsed = false;
     const int parseError = csv_error(&parser);
     csv_free(&parser);
+    if (collector.exception)
+        std::rethrow_exception(collector.exception);
+    if (!rowError.isEmpty()) {
+        error = rowError;
+        return false;
+    }
     if (!parsed) {
         const int line = parseError == CSV_EPARSE && from >= utf8.size() ? collector.lastRowEnd + 1 : collector.currentLine;
         error = Line(line) + (parseError == CSV_ENOMEM || parseError == CSV_ETOOBIG
@@ -175,76 +284,20 @@ bool Parse(const QByteArray &bytes, Result &result, QString &error)
                                   : QStringLiteral("riga non valida (virgolette non chiuse o testo dopo le virgolette)."));
         return false;
     }
-    if (collector.rows.isEmpty()) {
+    if (!haveHeader) {
         error = QStringLiteral("Il file è vuoto: manca la riga d'intestazione.");
         return false;
     }
-
-    // The header.
-    const QStringList header = collector.rows.first();
-    QList<int> fields;
-    QSet<int> seen;
-    for (const QString &name : header) {
-        const auto it = ColumnNames().constFind(Key(name));
-        if (it == ColumnNames().constEnd()) {
-            error = Line(collector.rowLines.first()) + QStringLiteral("colonna sconosciuta \"%1\".").arg(TextRules::Trim(name));
-            return false;
-        }
-        if (it.value() >= 0 && seen.contains(it.value())) {
-            error = Line(collector.rowLines.first())
-                    + QStringLiteral("colonna ripetuta \"%1\" (campo %2).")
-                          .arg(TextRules::Trim(name), QString::fromLatin1(TScheda::Info(it.value()).name));
-            return false;
-        }
-        seen.insert(it.value());
-        fields.append(it.value());
-        if (it.value() >= 0)
-            result.columns.append(TScheda::Field(it.value()));
-    }
-
-    // The rows.
-    for (qsizetype r = 1; r < collector.rows.size(); ++r) {
-        const QStringList &cells = collector.rows[r];
-        const int line = collector.rowLines[r];
-        if (IsBlank(cells))
-            continue; // an empty line, or one with only delimiters
-        if (cells.size() != fields.size()) {
-            error = Line(line) + QStringLiteral("%1 campi invece dei %2 dell'intestazione.").arg(cells.size()).arg(fields.size());
-            return false;
-        }
-        Row row;
-        row.line = line;
-        row.scheda.Set(TScheda::Visibile, QStringLiteral("OK"));
-        for (qsizetype c = 0; c < cells.size(); ++c) {
-            if (fields[c] < 0)
-                continue;
-            const auto field = TScheda::Field(fields[c]);
-            row.scheda.Set(field, cells[c]);
-            if (Replacements::Replacement r; Replacements::Find(cells[c], row.scheda, field, r))
-                row.replaced << Line(line) + QStringLiteral("%1 ").arg(QString::fromLatin1(TScheda::Info(field).name))
-                                    + Replacements::Describe(r) + QLatin1Char('.');
-            const int capacity = TScheda::Info(field).capacity;
-            if (TextRules::Trim(cells[c]).toUcs4().size() > capacity)
-                row.cuts << Line(line)
-                                + QStringLiteral("il testo di %1 è stato tagliato a %2 caratteri.")
-                                      .arg(QString::fromLatin1(TScheda::Info(field).name))
-                                      .arg(capacity);
-        }
-        if (row.scheda.Get(TScheda::Condomino).isEmpty()) {
-            error = Line(line) + QStringLiteral("manca il cognome e nome del condomino.");
-            return false;
-        }
-        row.problems = ArchiveCheck::CheckRecord(row.scheda, 0);
-        result.rows.append(row);
-    }
-    if (result.rows.isEmpty()) {
+    if (dataRows == 0) {
         error = QStringLiteral("Il file non contiene righe di dati dopo l'intestazione.");
         return false;
     }
     return true;
 }
 
-bool ReadFile(const QString &path, Result &result, QString &error)
+// The whole content of a CSV file that may be imported: a regular file of
+// at most MaxFileSize bytes.
+bool ReadBytes(const QString &path, QByteArray &bytes, QString &error)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -264,11 +317,29 @@ bool ReadFile(const QString &path, Result &result, QString &error)
         error = QStringLiteral("Impossibile leggere %1: %2").arg(path, file.errorString());
         return false;
     }
-    const QByteArray bytes = file.read(MaxFileSize + 1);
+    bytes = file.read(MaxFileSize + 1);
     if (bytes.size() > MaxFileSize) {
         error = QStringLiteral("Il file %1 è troppo grande per un elenco di condomini.").arg(path);
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool Parse(const QByteArray &bytes, Result &result, QString &error)
+{
+    QList<Row> rows;
+    const bool ok = Scan(bytes, result, [&rows](Row &row) { rows.append(std::move(row)); }, error);
+    result.rows = std::move(rows);
+    return ok;
+}
+
+bool ReadFile(const QString &path, Result &result, QString &error)
+{
+    QByteArray bytes;
+    if (!ReadBytes(path, bytes, error))
+        return false;
     return Parse(bytes, result, error);
 }
 
@@ -283,6 +354,34 @@ int Append(const QString &archivePath, const Result &result)
     const int first = archivio.AggiungiTutte(schede);
     archivio.Chiudi();
     return first;
+}
+
+bool ImportFile(const QString &csvPath, const QString &archivePath, Imported &imported, QString &error)
+{
+    imported = Imported();
+    QByteArray bytes;
+    if (!ReadBytes(csvPath, bytes, error))
+        return false;
+    // First pass: every row checked, only the count and the notes kept.
+    Result head;
+    qint64 count = 0;
+    const bool ok = Scan(bytes, head, [&](Row &row) {
+        ++count;
+        imported.notes << row.replaced << row.cuts;
+    }, error);
+    if (!ok)
+        return false;
+    // Second pass: the same rows, appended one by one as one batch.
+    TArchivio archivio;
+    archivio.Apri(archivePath);
+    TArchivio::Lotto lotto(archivio, count);
+    QString again;
+    if (!Scan(bytes, head, [&lotto](Row &row) { lotto.Aggiungi(row.scheda); }, again))
+        throw ArchiveError(again); // cannot be: the same bytes were read once already
+    imported.first = lotto.Concludi();
+    archivio.Chiudi();
+    imported.rows = int(count);
+    return true;
 }
 
 } // namespace CsvImport

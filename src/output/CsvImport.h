@@ -48,4 +48,20 @@ bool ReadFile(const QString &path, Result &result, QString &error);
 // returns the number of the first. Throws ArchiveError.
 int Append(const QString &archivePath, const Result &result);
 
+// What ImportFile did.
+struct Imported {
+    int rows = 0;      // records appended
+    int first = 0;     // number of the first
+    QStringList notes; // texts stored with near letters, then texts cut, row by row
+};
+
+// Reads a CSV file as ReadFile does and appends its rows as Append does, all
+// or nothing, without ever holding the rows in memory: a first pass over the
+// file checks every row, a second appends them one by one as one batch
+// (TArchivio::Lotto). Memory stays within a few times the file's size,
+// whatever its number of rows. False with error when the file is refused,
+// nothing written; throws ArchiveError when the archive fails, nothing
+// written either.
+bool ImportFile(const QString &csvPath, const QString &archivePath, Imported &imported, QString &error);
+
 } // namespace CsvImport

@@ -297,51 +297,76 @@ int TArchivio::Aggiungi(const TScheda &scheda)
 
 int TArchivio::AggiungiTutte(const QList<TScheda> &schede)
 {
-    requireWritable();
-    FileLock lock(m_file.handle());
-    TakeLock(lock);
-    undoBrokenBatch(lock);
-    const qint64 count = checkedCount();
-    if (count + schede.size() > MaxRecords)
+    Lotto lotto(*this, schede.size());
+    for (const TScheda &scheda : schede)
+        lotto.Aggiungi(scheda);
+    return lotto.Concludi();
+}
+
+TArchivio::Lotto::Lotto(TArchivio &archivio, qint64 count)
+    : m_archivio(archivio), m_count(count)
+{
+    archivio.requireWritable();
+    m_lock = std::make_unique<FileLock>(archivio.m_file.handle());
+    TakeLock(*m_lock);
+    archivio.undoBrokenBatch(*m_lock);
+    m_first = archivio.checkedCount();
+    if (m_first + count > MaxRecords)
         throw ArchiveError(QStringLiteral("L'archivio %1 è pieno: ha già %2 schede e non ne può numerare altre %3.")
-                               .arg(m_path)
-                               .arg(count)
-                               .arg(schede.size()));
-    if (schede.isEmpty())
-        return int(count + 1);
-    const qint64 sizeBefore = m_file.size();
+                               .arg(archivio.m_path)
+                               .arg(m_first)
+                               .arg(count));
+    m_sizeBefore = archivio.m_file.size();
     // One record is one write: a crash leaves at most a trailing fragment,
     // which is no record. More records need the journal, so that a crash
     // part-way leaves nothing of the batch once the next writer comes.
-    const bool journaled = schede.size() > 1;
-    if (journaled)
-        BatchJournal::Begin(m_path, sizeBefore);
+    m_journaled = count > 1;
+    if (m_journaled)
+        BatchJournal::Begin(archivio.m_path, m_sizeBefore);
+}
+
+TArchivio::Lotto::~Lotto()
+{
+    if (!m_concluded)
+        undo();
+}
+
+void TArchivio::Lotto::Aggiungi(const TScheda &scheda)
+{
+    if (m_written >= m_count)
+        throw ArchiveError(QStringLiteral("Il lotto ha già tutte le %1 schede annunciate").arg(m_count));
+    // The batch starts after the last whole record, over any trailing fragment.
+    m_archivio.writeAt((m_first + m_written) * TScheda::Size, scheda.Data(), TScheda::Size);
+    ++m_written;
+}
+
+int TArchivio::Lotto::Concludi()
+{
+    if (m_written > 0)
+        m_archivio.flushToMedium();
+    if (m_journaled)
+        BatchJournal::End(m_archivio.m_path);
+    m_concluded = true;
+    return int(m_first + 1);
+}
+
+void TArchivio::Lotto::undo() noexcept
+{
+    // All or nothing: what this batch wrote goes, so a retry cannot leave
+    // the same records twice. The lock is still held here.
+    m_archivio.m_bufCount = 0;
+    if (m_archivio.m_file.size() == m_sizeBefore && !m_journaled)
+        return; // nothing was written
+    if (!m_archivio.m_file.resize(m_sizeBefore))
+        return; // the journal stays: the next writer cuts the batch off
     try {
-        qint64 offset = count * TScheda::Size;
-        for (const TScheda &scheda : schede) {
-            writeAt(offset, scheda.Data(), TScheda::Size);
-            offset += TScheda::Size;
-        }
-        flushToMedium();
-        if (journaled)
-            BatchJournal::End(m_path);
+        m_archivio.flushToMedium();
+        if (m_journaled)
+            BatchJournal::End(m_archivio.m_path);
     } catch (...) {
-        // All or nothing: what this batch wrote goes, so a retry cannot
-        // leave the same records twice. The lock is still held here.
-        m_bufCount = 0;
-        if (m_file.resize(sizeBefore)) {
-            try {
-                flushToMedium();
-                if (journaled)
-                    BatchJournal::End(m_path);
-            } catch (const ArchiveError &) {
-                // the append's own failure is the one reported; a journal
-                // left behind names the length the file has now
-            }
-        }
-        throw;
+        // the batch's own failure is the one reported; a journal left behind
+        // names the length the file has now
     }
-    return int(count + 1);
 }
 
 void TArchivio::undoBrokenBatch(const FileLock &lock)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 class FileLock;
@@ -91,6 +92,39 @@ public:
     // is journaled (BatchJournal.h) so that a process dying part-way leaves
     // nothing of it either. Returns the number of the first one.
     int AggiungiTutte(const QList<TScheda> &schede);
+
+    // A batch append fed one record at a time, for batches too large to
+    // hold in memory (the import of a large file): all or nothing, as
+    // AggiungiTutte, which is made of one. The append lock is held from the
+    // moment it is made to the moment it is concluded or dropped.
+    class Lotto
+    {
+    public:
+        // Takes the lock, undoes a broken batch, makes sure 'count' more
+        // records can be numbered and, for more than one, writes the journal.
+        Lotto(TArchivio &archivio, qint64 count);
+        // A batch never concluded (an exception on the way) leaves nothing.
+        ~Lotto();
+        Lotto(const Lotto &) = delete;
+        Lotto &operator=(const Lotto &) = delete;
+
+        void Aggiungi(const TScheda &scheda);
+        // Forces the batch to the medium and removes its journal; returns the
+        // number of its first record.
+        int Concludi();
+
+    private:
+        void undo() noexcept;
+
+        TArchivio &m_archivio;
+        std::unique_ptr<FileLock> m_lock;
+        qint64 m_count = 0;      // records announced
+        qint64 m_written = 0;    // records written so far
+        qint64 m_first = 0;      // records before the batch
+        qint64 m_sizeBefore = 0; // the file's length before the batch
+        bool m_journaled = false;
+        bool m_concluded = false;
+    };
 
     // Number of whole records in the file now.
     qint64 Conteggio() const;

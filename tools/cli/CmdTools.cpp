@@ -85,27 +85,23 @@ const Cli::Command kImport{
     [](const QStringList &args) {
         if (args.size() != 2)
             return Cli::UsageError(kImport);
-        // Every row is read and checked before the archive is touched.
-        CsvImport::Result result;
+        // Every row is read and checked before the archive is touched; the
+        // rows are never all in memory at once.
+        CsvImport::Imported imported;
         QString error;
-        if (!CsvImport::ReadFile(args[1], result, error))
-            return Cli::Fail(error);
-        int first = 0;
         try {
-            first = CsvImport::Append(args[0], result);
+            if (!CsvImport::ImportFile(args[1], args[0], imported, error))
+                return Cli::Fail(error);
         } catch (const ArchiveError &e) {
             return Cli::Fail(e.message());
         }
         QString notes;
-        for (const CsvImport::Row &row : result.rows)
-            for (const QStringList *list : {&row.replaced, &row.cuts})
-                for (const QString &note : *list) {
-                    Cli::AppendPrintable(notes, note);
-                    notes += QLatin1Char('\n');
-                }
+        for (const QString &note : imported.notes) {
+            Cli::AppendPrintable(notes, note);
+            notes += QLatin1Char('\n');
+        }
         Cli::Err(notes);
-        Q_UNUSED(first);
-        Cli::OutAfterStoring(QStringLiteral("Schede importate: %1\n").arg(result.rows.size()), result.rows.size());
+        Cli::OutAfterStoring(QStringLiteral("Schede importate: %1\n").arg(imported.rows), imported.rows);
         return int(Cli::Success);
     }};
 
