@@ -4,8 +4,10 @@
 #include "common/TestSupport.h"
 #include "storage/TArchivio.h"
 
+#include <QDir>
 #include <QtTest>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +58,7 @@ class TestInterruptedWrites : public QObject
 private slots:
     void failedRewriteLeavesRecordWhole_data();
     void failedRewriteLeavesRecordWhole();
+    void rewriteThatCannotBePutBackSaysSo();
     void batchOfDeadWriterUndoneByNextWriter_data();
     void batchOfDeadWriterUndoneByNextWriter();
     void journalLeftAloneOrRemoved_data();
@@ -139,6 +142,60 @@ int BatchKilledAt(const QString &path, qint64 limit, int signal)
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
 }
 } // namespace
+
+namespace {
+int g_archiveFd = -1;
+int g_readOnlyFd = -1;
+// Run when a write crosses the file-size limit: from then on the archive's
+// descriptor takes no writes at all, so putting the record back fails too.
+void TakeWritesAway(int) { ::dup2(g_readOnlyFd, g_archiveFd); }
+
+// The descriptor this process holds open on 'path', or -1.
+int DescriptorOf(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &entry : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFileInfo(fds.filePath(entry)).symLinkTarget() == canonical)
+            return entry.toInt();
+    return -1;
+}
+} // namespace
+
+// The record's first page is rewritten, the rest is refused, and then the
+// disk refuses the old bytes as well: the error must say that the record
+// may be left half written, not only that the write failed.
+void TestInterruptedWrites::rewriteThatCannotBePutBackSaysSo()
+{
+    TestEnvironment env;
+    const QString path = env.path("R.vlr");
+    WriteArchive(path, {Named("A"), Named("Vecchio"), Named("C")});
+    TArchivio a;
+    a.Apri(path);
+    g_archiveFd = DescriptorOf(path);
+    QVERIFY(g_archiveFd >= 0);
+    g_readOnlyFd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    QVERIFY(g_readOnlyFd >= 0);
+    QString message;
+    struct rlimit old = {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, TakeWritesAway);
+    struct rlimit limit = old;
+    limit.rlim_cur = 8192; // record 2 starts at 4877: 3315 of its bytes fit
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+        a.Scrivi(2, Named("Nuovo"));
+    } catch (const ArchiveError &e) {
+        message = e.message();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    a.Chiudi();
+    ::close(g_readOnlyFd);
+    QVERIFY2(message.contains(QStringLiteral("Non è stato possibile riportare la scheda numero 2 com'era prima")),
+             qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("potrebbe essere rimasta scritta solo in parte")), qPrintable(message));
+}
 
 void TestInterruptedWrites::batchOfDeadWriterUndoneByNextWriter_data()
 {
