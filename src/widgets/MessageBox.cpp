@@ -19,9 +19,19 @@ State &state()
 
 MessageBox::Answer MessageBox::Show(QWidget *parent, Kind kind, const QString &text)
 {
+    return Show(parent, kind, text, false);
+}
+
+MessageBox::Answer MessageBox::ShowConfirmation(QWidget *parent, const QString &text, bool defaultNo)
+{
+    return Show(parent, Confirmation, text, defaultNo);
+}
+
+MessageBox::Answer MessageBox::Show(QWidget *parent, Kind kind, const QString &text, bool defaultNo)
+{
     State &s = state();
     if (s.testing) {
-        s.shown.append({kind, text});
+        s.shown.append({kind, text, defaultNo});
         if (!s.queue.isEmpty())
             return s.queue.takeFirst();
         return kind == Confirmation ? Yes : Ok;
@@ -64,6 +74,8 @@ MessageBox::Answer MessageBox::Show(QWidget *parent, Kind kind, const QString &t
         b->setText(QStringLiteral("Sì"));
     if (auto *b = box.button(QMessageBox::No))
         b->setText(QStringLiteral("No"));
+    if (defaultNo)
+        box.setDefaultButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Yes: return Yes;
     case QMessageBox::No: return No;

@@ -16,6 +16,7 @@ public:
     struct Shown {
         Kind kind;
         QString text;
+        bool defaultNo = false; // a confirmation whose default button is No
     };
 
     // Warning, information and error boxes have OK and Cancel; confirmation
@@ -28,6 +29,13 @@ public:
     static Answer ShowPlain(QWidget *parent, const QString &text) { return Show(parent, Plain, text); }
     // True unless the answer is No.
     static bool Confirm(QWidget *parent, const QString &text) { return Show(parent, Confirmation, text) != No; }
+    // A confirmation of something that cannot be undone (deleting an archive
+    // or a record, replacing a file): No is the default button, so Enter
+    // pressed out of habit changes nothing. True only for Yes.
+    static bool ConfirmIrreversible(QWidget *parent, const QString &text)
+    {
+        return ShowConfirmation(parent, text, true) == Yes;
+    }
 
     // Testing mode: boxes are recorded, not shown. An empty queue answers
     // OK (Yes for a confirmation).
@@ -36,4 +44,8 @@ public:
     static QList<Shown> TakeShown();
     static const QList<Shown> &ShownSoFar();
     static void Reset();
+
+private:
+    static Answer ShowConfirmation(QWidget *parent, const QString &text, bool defaultNo);
+    static Answer Show(QWidget *parent, Kind kind, const QString &text, bool defaultNo);
 };

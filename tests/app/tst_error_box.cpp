@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <stdexcept>
 
@@ -23,6 +24,8 @@ private slots:
     void qtTextsAreItalian();
     void enterOnAFocusedButtonPressesIt_data();
     void enterOnAFocusedButtonPressesIt();
+    void enterAnswersAQuestion_data();
+    void enterAnswersAQuestion();
 };
 
 void TestErrorBox::qtTextsAreItalian()
@@ -82,6 +85,35 @@ void TestErrorBox::enterOnAFocusedButtonPressesIt()
         QTest::keyClick(box, Qt::Key_Return);
         QCOMPARE(secondClicks + firstClicks, clicks);
     }
+}
+
+void TestErrorBox::enterAnswersAQuestion_data()
+{
+    QTest::addColumn<bool>("irreversible");
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("ordinary question: Enter is Sì") << false << true;
+    QTest::newRow("irreversible question: Enter is No") << true << false;
+}
+
+void TestErrorBox::enterAnswersAQuestion()
+{
+    QFETCH(bool, irreversible);
+    QFETCH(bool, confirmed);
+    MessageBox::SetTestingMode(false);
+    // A real box: Enter is pressed in it as soon as it is shown.
+    QString pressedOn;
+    QTimer::singleShot(0, [&pressedOn] {
+        QWidget *box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        if (auto *focused = QApplication::focusWidget())
+            pressedOn = focused->property("text").toString();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+    });
+    const QString question = QStringLiteral("Eliminare la scheda corrente dall'archivio?");
+    const bool answer = irreversible ? MessageBox::ConfirmIrreversible(nullptr, question)
+                                     : MessageBox::Confirm(nullptr, question);
+    QCOMPARE(answer, confirmed);
+    QCOMPARE(pressedOn, confirmed ? QString::fromUtf8("Sì") : QStringLiteral("No"));
 }
 
 void TestErrorBox::escapedExceptionShowsErrorBox()

@@ -196,6 +196,7 @@ void TestChoosers::deleteAnsweredNoKeepsEverything()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, MessageBox::Confirmation);
     QCOMPARE(shown[0].text, kConfirm);
+    QVERIFY(shown[0].defaultNo); // Enter out of habit deletes nothing
     QVERIFY(QFileInfo::exists(m_env->path("B.vlr")));
     QCOMPARE(Items(c), (QStringList{"A.vlr", "B.vlr"}));
     QCOMPARE(c->lstFiles->currentRow(), 1);

@@ -594,6 +594,7 @@ void TestTfrmProprietari::deleteConfirmedHidesTheRecordInPlace()
     const auto shown = MessageBox::TakeShown();
     QCOMPARE(Kinds(shown), (QList<MessageBox::Kind>{MessageBox::Confirmation, MessageBox::Information}));
     QVERIFY(shown[0].text.endsWith(QLatin1Char('?')));
+    QVERIFY(shown[0].defaultNo); // Enter out of habit deletes nothing
     const QByteArray after = ReadAll(archive());
     QCOMPARE(after.size(), before.size());
     QCOMPARE(RecordBytes(after, 1), RecordBytes(before, 1));

@@ -140,6 +140,7 @@ void TestAllega::overwriteQuestion()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, MessageBox::Confirmation);
     QCOMPARE(shown[0].text, kOverwrite);
+    QVERIFY(shown[0].defaultNo); // Enter out of habit replaces nothing
     QCOMPARE(m_window->txtFile03->text(), QStringLiteral("doc.txt"));
     QCOMPARE(ReadAll(m_env->path("Documenti_Allegati/doc.txt")), after);
     QCOMPARE(ReadAll(source), QByteArray("new"));

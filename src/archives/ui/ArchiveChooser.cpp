@@ -173,7 +173,7 @@ void ArchiveChooser::btnEliminaClick()
                                                      "da eliminare prima di premere il pulsante del cestino."));
         return;
     }
-    if (!MessageBox::Confirm(this, QStringLiteral(
+    if (!MessageBox::ConfirmIrreversible(this, QStringLiteral(
             "Si sta per eliminare l'archivio del condominio selezionato. Si ricorda che il file eliminato non "
             "potrà essere recuperato.\r\n\r\nSi conferma l'eliminazione dell'archivio?")))
         return;

@@ -149,7 +149,7 @@ void TfrmAllegaCartella::Sfoglia(int slot)
         return;
     QDir().mkpath(Attachments::Folder());
     if (QFileInfo::exists(destination)) {
-        if (!MessageBox::Confirm(this, QStringLiteral("Attenzione: nella cartella dei documenti allegati è presente un "
+        if (!MessageBox::ConfirmIrreversible(this, QStringLiteral("Attenzione: nella cartella dei documenti allegati è presente un "
                                                       "file con lo stesso nome.\r\n\r\nSi vuole sovrascrivere il file "
                                                       "esistente?")))
             return;

@@ -685,7 +685,7 @@ void TfrmProprietari::cmdEliminaClick()
                            "stata inserita in archivio."));
         return;
     }
-    if (!MessageBox::Confirm(this, S("Eliminare la scheda corrente dall'archivio?")))
+    if (!MessageBox::ConfirmIrreversible(this, S("Eliminare la scheda corrente dall'archivio?")))
         return;
 
     try {
