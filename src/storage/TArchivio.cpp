@@ -2,6 +2,7 @@
 
 #include "storage/BatchJournal.h"
 #include "storage/FileLock.h"
+#include "storage/HalfWrittenRecord.h"
 #include "storage/SafeFile.h"
 
 #include <QFileInfo>
@@ -280,10 +281,11 @@ void TArchivio::restoreRecord(int numero, qint64 offset, const TScheda &stored, 
             flushToMedium();
         }
     } catch (const ArchiveError &) {
-        throw ArchiveError(QStringLiteral("%1. Non è stato possibile riportare la scheda numero %2 com'era prima: "
-                                          "potrebbe essere rimasta scritta solo in parte.")
-                               .arg(cause.message())
-                               .arg(numero));
+        throw HalfWrittenRecord(QStringLiteral("%1. Non è stato possibile riportare la scheda numero %2 com'era prima: "
+                                               "potrebbe essere rimasta scritta solo in parte.")
+                                    .arg(cause.message())
+                                    .arg(numero),
+                                numero);
     }
     throw ArchiveError(QStringLiteral("%1. La scheda numero %2 è rimasta com'era, senza le modifiche.")
                            .arg(cause.message())

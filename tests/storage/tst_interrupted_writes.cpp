@@ -2,6 +2,7 @@
 // a batch append whose process dies in the middle. Neither may leave an
 // archive that holds part of what was asked.
 #include "common/TestSupport.h"
+#include "storage/HalfWrittenRecord.h"
 #include "storage/TArchivio.h"
 
 #include <QDir>
@@ -183,8 +184,12 @@ void TestInterruptedWrites::rewriteThatCannotBePutBackSaysSo()
     struct rlimit limit = old;
     limit.rlim_cur = 8192; // record 2 starts at 4877: 3315 of its bytes fit
     ::setrlimit(RLIMIT_FSIZE, &limit);
+    int numero = 0;
     try {
         a.Scrivi(2, Named("Nuovo"));
+    } catch (const HalfWrittenRecord &e) {
+        message = e.message();
+        numero = e.numero();
     } catch (const ArchiveError &e) {
         message = e.message();
     }
@@ -195,6 +200,7 @@ void TestInterruptedWrites::rewriteThatCannotBePutBackSaysSo()
     QVERIFY2(message.contains(QStringLiteral("Non è stato possibile riportare la scheda numero 2 com'era prima")),
              qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("potrebbe essere rimasta scritta solo in parte")), qPrintable(message));
+    QCOMPARE(numero, 2); // the windows can name the record in their own words
 }
 
 void TestInterruptedWrites::batchOfDeadWriterUndoneByNextWriter_data()

@@ -20,6 +20,7 @@
 #include "lookup/ui/TfrmTrovaCondomini.h"
 #include "output/ui/TfrmExpAnagrafica.h"
 #include "output/ui/TfrmStampaAnagrafica.h"
+#include "storage/HalfWrittenRecord.h"
 #include "storage/Replacements.h"
 #include "storage/TArchivio.h"
 #include "storage/TextRules.h"
@@ -56,6 +57,18 @@ const char *const kAccessMessage =
     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.";
 
 QString S(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// The access message; when a rewrite failed part-way and the record's old
+// bytes could not be put back either, a word on that record as well.
+QString AccessMessage(const std::exception &e)
+{
+    QString text = S(kAccessMessage);
+    if (const auto *half = dynamic_cast<const HalfWrittenRecord *>(&e))
+        text += S("\n\r\n\rLa scheda numero %1 potrebbe essere rimasta scritta solo in parte: riapritela "
+                  "dall'elenco e controllatela prima di salvarla di nuovo.")
+                    .arg(half->numero());
+    return text;
+}
 
 // The decorative icon that opens each section, beside or above its first box.
 struct SectionIcon {
@@ -384,11 +397,6 @@ int TfrmProprietari::ScriviInArchivio(const TScheda &scheda, int n) const
     return n;
 }
 
-void TfrmProprietari::ShowAccessMessage()
-{
-    MessageBox::Show(this, MessageBox::Plain, S(kAccessMessage));
-}
-
 // ---------------------------------------------------------------------------
 // Window events
 
@@ -558,8 +566,8 @@ void TfrmProprietari::cmdSalvaClick()
         // Only a completed save changes the editor's state.
         if (!esistente)
             lblPosizione = QString::number(numero);
-    } catch (const std::exception &) {
-        ShowAccessMessage();
+    } catch (const std::exception &e) {
+        MessageBox::Show(this, MessageBox::Plain, AccessMessage(e));
         return;
     }
 
@@ -695,8 +703,8 @@ void TfrmProprietari::cmdEliminaClick()
             stored.Set(TScheda::Visibile, QString::fromLatin1(kMarkerHidden));
         });
         archivio.Chiudi();
-    } catch (const std::exception &) {
-        ShowAccessMessage();
+    } catch (const std::exception &e) {
+        MessageBox::Show(this, MessageBox::Plain, AccessMessage(e));
         return;
     }
     memVisibile = QString::fromLatin1(kMarkerHidden);

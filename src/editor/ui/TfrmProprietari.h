@@ -108,7 +108,6 @@ private:
     // Writes the record as number n (n > 0) or appends it (n == 0); returns
     // its number. Throws on any archive failure.
     int ScriviInArchivio(const TScheda &scheda, int n) const;
-    void ShowAccessMessage();
     void ShowReplacements(const TScheda &stored);
 
     std::array<QLineEdit *, TScheda::EditableCount> m_boxes{};
