@@ -23,7 +23,8 @@ constexpr qsizetype MinLinesToSortOnTwoThreads = 2048;
 // The lines of the record list: every record of the archive whose marker is
 // not "NO", in list order. On a failure to open or read the archive the lines
 // read so far are kept (sorted) and the function returns false; the window
-// shows those and tells the user the list is short. The archive is opened for reading only: a
-// missing one is a failure and is not created, one on read-only media is read.
+// shows those and tells the user the list is short. The archive is opened
+// for reading only: a missing one is a failure and is not created, one on
+// read-only media is read.
 // error, when given, receives the reason.
 bool ReadListLines(const QString &path, QList<ListLine> &lines, QString *error = nullptr);

@@ -4,7 +4,7 @@
 // search never hand control characters to the terminal, and print every other
 // character of the windows' lines in UTF-8.
 #include "common/FullDisk.h"
-#include "common/TestSupport.h"
+#include "common/Fixtures.h"
 #include "lookup/ListLine.h"
 #include "lookup/SearchFilter.h"
 
@@ -104,18 +104,16 @@ void TestCliOutput::outputThatIsNoRegularFileIsRefused()
     TestEnvironment env;
     WriteArchive(env.path(QStringLiteral("a.vlr")), Records());
     const QString fifo = env.path(QStringLiteral("uscita"));
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QVERIFY(QDir(env.folder()).mkdir(QStringLiteral("cartella")));
+    QVERIFY(MakeNotRegular(fifo, NotRegular::Fifo));
+    QVERIFY(MakeNotRegular(env.path(QStringLiteral("cartella")), NotRegular::Folder));
 
     for (const QString &output : {QStringLiteral("uscita"), QStringLiteral("cartella")}) {
         const CliRun run = RunIn(env.folder(), QStringList(command) << output);
         QCOMPARE(run.exitCode, 2);
         QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("non è un file normale")), run.err.constData());
     }
-    struct stat st;
-    QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &st), 0);
-    QVERIFY(S_ISFIFO(st.st_mode));
-    QVERIFY(QFileInfo(env.path(QStringLiteral("cartella"))).isDir());
+    QVERIFY(IsStillNotRegular(fifo, NotRegular::Fifo));
+    QVERIFY(IsStillNotRegular(env.path(QStringLiteral("cartella")), NotRegular::Folder));
     QCOMPARE(QDir(env.path(QStringLiteral("cartella"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList());
 }

@@ -1,5 +1,5 @@
 // vellora-cli dump, add and set: records in and out as JSON.
-#include "common/TestSupport.h"
+#include "common/Fixtures.h"
 #include "storage/TArchivio.h"
 
 #include <QtTest>
@@ -201,7 +201,7 @@ void TestCliRecords::notAnArchiveSaysSo()
     QFETCH(QByteArray, input);
     TestEnvironment env;
     const QString fifo = env.path("Tubo.vlr");
-    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(MakeNotRegular(fifo, NotRegular::Fifo));
     if (command.contains("@"))
         command.replace(command.indexOf("@"), fifo);
     else
@@ -210,7 +210,7 @@ void TestCliRecords::notAnArchiveSaysSo()
     QCOMPARE(r.exitCode, 2);
     const QString err = QString::fromUtf8(r.err);
     QVERIFY2(err.contains(QStringLiteral("non è un file normale")), r.err.constData());
-    QVERIFY(QFileInfo(fifo).exists() && !QFileInfo(fifo).isFile());
+    QVERIFY(IsStillNotRegular(fifo, NotRegular::Fifo));
 }
 
 // The third record of five finds no room: none of the five stays, the
