@@ -39,7 +39,7 @@ void AppendHead(QByteArray &out, const QString &worksheet, const QList<Column> &
         "<!--[if gte mso 9]><xml>"
         "<x:ExcelWorkbook><x:ExcelWorksheets><x:ExcelWorksheet>"
         "<x:Name>");
-    out += Cp1252::Encode(worksheet);
+    out += Cp1252::EncodeExact(worksheet);
     out += QByteArrayLiteral(
         "</x:Name>"
         "<x:WorksheetOptions><x:Selected/><x:Panes><x:Pane>"
@@ -55,7 +55,7 @@ void AppendHead(QByteArray &out, const QString &worksheet, const QList<Column> &
         out += QByteArrayLiteral("<td style=\"text-align: left; font-weight: bold;\" width=");
         out += QByteArray::number(c.width);
         out += '>';
-        out += Cp1252::Encode(c.label);
+        out += Cp1252::EncodeExact(c.label);
         out += QByteArrayLiteral("</td>");
     }
     out += QByteArrayLiteral("</tr>");
@@ -188,7 +188,7 @@ void PutRow(Pieces &out, const QList<Column> &columns, const ExportTables::Rows 
             continue;
         }
         if (rows.edited(row, c.gridColumn)) {
-            out.put(Cp1252::Encode(CellText(rows.cell(row, c.gridColumn))));
+            out.put(Cp1252::EncodeExact(CellText(rows.cell(row, c.gridColumn))));
         } else if (c.gridColumn == 0) {
             char digits[16];
             const int n = std::snprintf(digits, sizeof digits, "%d", rows.sequence(row));
@@ -214,7 +214,7 @@ QByteArray Build(const QString &worksheet, const QList<Column> &columns, const Q
         out += QByteArrayLiteral("<tr>");
         for (const Column &c : columns) {
             out.append(kCell, sizeof kCell - 1);
-            out += Cp1252::Encode(CellText(row.value(c.gridColumn)));
+            out += Cp1252::EncodeExact(CellText(row.value(c.gridColumn)));
             out.append(kCellEnd, sizeof kCellEnd - 1);
         }
         out += QByteArrayLiteral("</tr>");

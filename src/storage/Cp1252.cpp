@@ -125,6 +125,28 @@ QByteArray Encode(const QString &text)
     return out;
 }
 
+QByteArray EncodeExact(const QString &text)
+{
+    const qsizetype n = text.size();
+    QByteArray out(n, Qt::Uninitialized);
+    char *dst = out.data();
+    const char16_t *src = reinterpret_cast<const char16_t *>(text.constData());
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = src[i];
+        if (c < 0x80) {
+            dst[written++] = char(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(src[i + 1]))
+            ++i; // one character outside the plane, one '?'
+        const char b = QChar::isSurrogate(c) ? 0 : encodeOne(c);
+        dst[written++] = b ? b : '?';
+    }
+    out.truncate(written);
+    return out;
+}
+
 bool Holds(const QString &text)
 {
     for (const QChar c : text)

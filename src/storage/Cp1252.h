@@ -16,6 +16,10 @@ namespace Cp1252 {
 // letter). A character outside the Basic Multilingual Plane counts as one.
 QByteArray Encode(const QString &text);
 
+// One byte per character, '?' for every character the code page lacks,
+// with no near letter: the spreadsheet export, whose format says so.
+QByteArray EncodeExact(const QString &text);
+
 // Whether every character of text has its own byte, so that Encode stores
 // it unchanged.
 bool Holds(const QString &text);
