@@ -42,6 +42,7 @@ private slots:
     void cleanup();
     void salvaTellsWhatWasReplaced_data();
     void salvaTellsWhatWasReplaced();
+    void attachmentDescriptionsToo();
 
 private:
     TestEnvironment *env = nullptr;
@@ -126,6 +127,27 @@ void TestNearLetters::salvaTellsWhatWasReplaced()
         const bool replaced = notes.join(QString()).contains(QString::fromUtf8("«") + TextRules::Trim(typed[it.key()]));
         QCOMPARE(ed->Box(it.key())->text(), replaced ? it.value() : typed[it.key()]);
     }
+}
+
+// A description typed in the attachments window reaches the archive with the
+// next Salva: it is told about and kept as stored, like a box.
+void TestNearLetters::attachmentDescriptionsToo()
+{
+    ed->Box(TScheda::Condomino)->setText(QStringLiteral("Rossi"));
+    ed->lblFile02 = QStringLiteral("verbale.pdf");
+    ed->lblDesc02 = QString::fromUtf8("Verbale – Łódź");
+    ed->lblDesc03 = QString::fromUtf8("Planimetria – Napoli");
+
+    ed->cmdSalvaClick();
+
+    const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].text, kReplacedHead
+                                + QString::fromUtf8("Descrizione dell'allegato 2: «Verbale – Łódź» è stato salvato "
+                                                    "come «Verbale – Lódz»."));
+    QCOMPARE(ed->lblDesc02, QString::fromUtf8("Verbale – Lódz"));
+    QCOMPARE(ed->lblDesc03, QString::fromUtf8("Planimetria – Napoli"));
+    QCOMPARE(StoredRecord(ed->lblFile, 1).Get(TScheda::Desc02), QString::fromUtf8("Verbale – Lódz"));
 }
 
 QTEST_MAIN(TestNearLetters)

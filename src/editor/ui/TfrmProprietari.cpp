@@ -596,6 +596,19 @@ void TfrmProprietari::ShowReplacements(const TScheda &stored)
             caption.chop(1);
         notes << caption + QStringLiteral(": ") + Replacements::Describe(r) + QLatin1Char('.');
     }
+    // The attachments' descriptions are typed in the attachments window and
+    // stored with the record: they keep what was stored as well.
+    const std::array<std::pair<QString *, TScheda::Field>, 3> descriptions{
+        {{&lblDesc01, TScheda::Desc01}, {&lblDesc02, TScheda::Desc02}, {&lblDesc03, TScheda::Desc03}}};
+    for (int k = 0; k < 3; ++k) {
+        const auto [label, field] = descriptions[std::size_t(k)];
+        Replacements::Replacement r;
+        if (!Replacements::Find(*label, stored, field, r))
+            continue;
+        *label = r.stored;
+        notes << QStringLiteral("Descrizione dell'allegato %1: ").arg(k + 1) + Replacements::Describe(r)
+                     + QLatin1Char('.');
+    }
     if (notes.isEmpty())
         return;
     MessageBox::Show(this, MessageBox::Warning,
