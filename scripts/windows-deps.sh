@@ -90,7 +90,6 @@ windows_deps() {
   cmake -S "$xlssrc" -B "$work/xlsxwriter" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
     -DCMAKE_INSTALL_PREFIX="$WIN_PREFIX" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON \
     -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DUSE_OPENSSL_MD5=OFF -DUSE_NO_MD5=OFF \
-    -DZLIB_INCLUDE_DIR=/usr/x86_64-w64-mingw32/include -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a \
     >"$work/xlsxwriter.log" 2>&1 &&
     cmake --build "$work/xlsxwriter" -j2 >>"$work/xlsxwriter.log" 2>&1 &&
     cmake --install "$work/xlsxwriter" >/dev/null || { tail -n 60 "$work/xlsxwriter.log" >&2; return 1; }
