@@ -451,11 +451,12 @@ void TestAllega::programsAreNotOpened()
     Write(Attachments::Folder() + Attachments::SafeName(stored), "contenuto");
     m_window->txtFile01->setText(stored);
     m_window->btnApri01->click();
-    const QStringList shown = MessageBox::TakeShown();
+    const auto shown = MessageBox::TakeShown();
     if (refused) {
         QVERIFY(m_env->opened.isEmpty());
         QCOMPARE(shown.size(), 1);
-        QVERIFY2(shown.first().contains(TextRules::Trim(stored)), qPrintable(shown.first()));
+        QCOMPARE(shown.first().kind, MessageBox::Warning);
+        QVERIFY2(shown.first().text.contains(TextRules::Trim(stored)), qPrintable(shown.first().text));
     } else {
         QCOMPARE(m_env->opened.size(), 1);
         QVERIFY(shown.isEmpty());
