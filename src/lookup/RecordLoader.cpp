@@ -75,7 +75,7 @@ ChosenRecord ReadChosenRecord(const QString &path, const QString &chosenLine, in
             if (archivio.Leggi(letta, numero)) {
                 archivio.Chiudi();
                 scheda = letta;
-                return {numero, !GivesLine(letta, TextRules::Trim(chosenLine))};
+                return {numero, !GivesLine(letta, TextRules::Trim(chosenLine)), letta.IsHidden()};
             }
         }
     }

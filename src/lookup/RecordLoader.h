@@ -18,13 +18,16 @@ int FindChosenRecord(const QString &path, const QString &chosenLine, int lineRec
 struct ChosenRecord {
     int numero = 0;       // the record found; 0 when no record gives the line
     bool changed = false; // the record was changed since the list was filled
+    bool hidden = false;  // the record was deleted (hidden) since then
 };
 
 // The record behind a chosen line, as the list and search windows load it:
 // the record whose number the line carries, as the archive holds it now;
 // 'changed' is set when its summary line (trimmed) is no longer the chosen
 // line (trimmed), because another workstation changed the record after the
-// list was filled. A line whose number is not in the archive any more falls
+// list was filled, and 'hidden' when it was deleted (its marker is now
+// "NO": the summary line does not show that). A line whose number is not in
+// the archive any more falls
 // back to FindChosenRecord. Throws ArchiveError when the archive cannot be
 // opened or read.
 ChosenRecord ReadChosenRecord(const QString &path, const QString &chosenLine, int lineRecord, TScheda &scheda);

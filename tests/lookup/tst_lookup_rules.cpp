@@ -717,14 +717,15 @@ void TestLookupRules::loaderReadsTheLinesRecordAsItIsNow_data()
     QTest::addColumn<int>("lineRecord");
     QTest::addColumn<int>("numero");
     QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("hidden");
     QTest::addColumn<QString>("loaded"); // the owner of the record found
 
     // The archive now: 1 BIANCHI, 2 ROSSI (Via A), 3 VERDI, 4 ROSSI hidden (Via B).
-    QTest::newRow("its record unchanged") << "ROSSI" << 2 << 2 << false << "ROSSI";
-    QTest::newRow("its record changed meanwhile") << "ROSSI" << 1 << 1 << true << "BIANCHI";
-    QTest::newRow("its record hidden since, line unchanged") << "ROSSI" << 4 << 4 << false << "ROSSI";
-    QTest::newRow("number beyond the archive: found by its line") << "ROSSI" << 9 << 4 << false << "ROSSI";
-    QTest::newRow("number beyond the archive, line gone") << "GIALLI" << 9 << 0 << false << "PRIMA";
+    QTest::newRow("its record unchanged") << "ROSSI" << 2 << 2 << false << false << "ROSSI";
+    QTest::newRow("its record changed meanwhile") << "ROSSI" << 1 << 1 << true << false << "BIANCHI";
+    QTest::newRow("its record deleted since, line unchanged") << "ROSSI" << 4 << 4 << false << true << "ROSSI";
+    QTest::newRow("number beyond the archive: found by its line") << "ROSSI" << 9 << 4 << false << false << "ROSSI";
+    QTest::newRow("number beyond the archive, line gone") << "GIALLI" << 9 << 0 << false << false << "PRIMA";
 }
 
 void TestLookupRules::loaderReadsTheLinesRecordAsItIsNow()
@@ -733,6 +734,7 @@ void TestLookupRules::loaderReadsTheLinesRecordAsItIsNow()
     QFETCH(int, lineRecord);
     QFETCH(int, numero);
     QFETCH(bool, changed);
+    QFETCH(bool, hidden);
     QFETCH(QString, loaded);
     TestEnvironment env;
     const QString path = env.path("Condominio.vlr");
@@ -744,6 +746,7 @@ void TestLookupRules::loaderReadsTheLinesRecordAsItIsNow()
     const ChosenRecord found = ReadChosenRecord(path, chosen, lineRecord, got);
     QCOMPARE(found.numero, numero);
     QCOMPARE(found.changed, changed);
+    QCOMPARE(found.hidden, hidden);
     QCOMPARE(got.Get(TScheda::Condomino), loaded);
 
     QVERIFY_THROWS_EXCEPTION(ArchiveError, ReadChosenRecord(env.path("Sparito.vlr"), chosen, lineRecord, got));

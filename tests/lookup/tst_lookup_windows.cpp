@@ -424,6 +424,9 @@ void TestLookupWindows::doubleClickAfterTheFileChanged_data()
         << U("Attenzione: la scheda scelta è stata modificata nel frattempo da un'altra postazione.");
     QTest::newRow("another record changed: its own loaded, nothing said")
         << "record 1 changed" << 1 << 4 << "Milano" << -1 << QString();
+    QTest::newRow("its record deleted meanwhile: nothing loaded, and said")
+        << "record 1 deleted" << 0 << 0 << "" << int(MessageBox::Warning)
+        << U("Attenzione: la scheda scelta è stata eliminata nel frattempo da un'altra postazione");
     QTest::newRow("its record no longer there: nothing loaded, and said")
         << "archive cut to 3 records" << 4 << 0 << "" << int(MessageBox::Warning)
         << U("Attenzione: la scheda scelta non si trova più in archivio");
@@ -447,6 +450,10 @@ void TestLookupWindows::doubleClickAfterTheFileChanged()
     if (change == "record 1 changed") {
         QList<TScheda> changed = Standard();
         changed[0] = MakeScheda({{"Condomino", "ROSSI MARIO"}, {"Citta", "Torino"}});
+        WriteArchive(archive(), changed);
+    } else if (change == "record 1 deleted") {
+        QList<TScheda> changed = Standard();
+        changed[0].Set(TScheda::Visibile, QStringLiteral("NO"));
         WriteArchive(archive(), changed);
     } else if (change == "archive cut to 3 records") {
         WriteArchive(archive(), Standard().mid(0, 3));

@@ -161,6 +161,15 @@ void RecordListPage::LoadChosen(RecordEditor *editor, bool callerAccepted)
                                             "Riaprire l'elenco per vedere le schede come sono ora."));
             return;
         }
+        if (found.hidden) {
+            // Loading it would let the user edit and save a record nobody
+            // sees any more.
+            MessageBox::Show(window(), MessageBox::Warning,
+                             QStringLiteral("Attenzione: la scheda scelta è stata eliminata nel frattempo da un'altra "
+                                            "postazione e non viene aperta.\r\n\r\n"
+                                            "Riaprire l'elenco per vedere le schede come sono ora."));
+            return;
+        }
         editor->LoadRecord(scheda, found.numero);
         if (found.changed)
             MessageBox::Show(window(), MessageBox::Information,

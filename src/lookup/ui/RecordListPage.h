@@ -54,8 +54,9 @@ public:
     // The record loader: the selected line's record goes into the record
     // editor with its number. Nothing is loaded when no line is selected, when
     // callerAccepted is false or without an editor. A record changed since the
-    // list was filled is loaded as it is now, and the user is told; a line no
-    // record gives any more, and a failure to read, load nothing and are told.
+    // list was filled is loaded as it is now, and the user is told; a record
+    // deleted since, a line no record gives any more, and a failure to read
+    // load nothing and are told.
     void LoadChosen(RecordEditor *editor, bool callerAccepted);
 
 signals:
