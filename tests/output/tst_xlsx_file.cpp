@@ -174,12 +174,17 @@ void TestXlsxFile::refusedLikeTheXlsExport()
     QVERIFY2(QString::fromUtf8(r.err).contains(QStringLiteral("è l'archivio stesso")), r.err.constData());
     QCOMPARE(ReadAll(archive), before);
 
-    const QString fifo = env.path("uscita.xlsx");
-    QVERIFY(MakeNotRegular(fifo, NotRegular::Fifo));
-    r = RunCli({"export", "registro", archive, fifo, "--xlsx"});
+#ifdef _WIN32
+    const NotRegular kind = NotRegular::Folder; // Windows has no named pipes among files
+#else
+    const NotRegular kind = NotRegular::Fifo;
+#endif
+    const QString pipe = env.path("uscita.xlsx");
+    QVERIFY(MakeNotRegular(pipe, kind));
+    r = RunCli({"export", "registro", archive, pipe, "--xlsx"});
     QCOMPARE(r.exitCode, 2);
     QVERIFY2(QString::fromUtf8(r.err).contains(QStringLiteral("non è un file normale")), r.err.constData());
-    QVERIFY(IsStillNotRegular(fifo, NotRegular::Fifo));
+    QVERIFY(IsStillNotRegular(pipe, kind));
     QCOMPARE(ReadAll(archive), before);
 }
 
