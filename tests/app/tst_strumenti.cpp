@@ -64,6 +64,7 @@ private slots:
     void verificaDoubleClickOpensTheRecordInTheEditor();
     void importaShowsThenAppends();
     void importaRefusesABadFile();
+    void importaTellsNearLetters();
     void eliminateAndRipristina();
     void esportaXlsx_data();
     void esportaXlsx();
@@ -197,6 +198,19 @@ void TestStrumenti::importaRefusesABadFile()
     QVERIFY(!w.btnConferma->isEnabled());
     QCOMPARE(w.grdRisultati->rowCount(), 0);
     QCOMPARE(ReadAll(m_archive), before);
+}
+
+// Letters the archive's code page lacks: the preview shows the near letters
+// that will be stored, and its notes say what became what.
+void TestStrumenti::importaTellsNearLetters()
+{
+    TfrmStrumenti w;
+    ChooseToImport(w, m_env->path("elenco.csv"), "Condomino;Citta\nȘtefan Łukasz;Kraków\nRossi;Roma\n");
+    QCOMPARE(Column(w.grdRisultati, 1), (QStringList{"Stefan Lukasz", "Rossi"}));
+    QCOMPARE(Column(w.grdRisultati, 2), (QStringList{QString::fromUtf8("Kraków"), "Roma"}));
+    QCOMPARE(Column(w.grdRisultati, 3),
+             (QStringList{QString::fromUtf8("Condomino «Ștefan Łukasz» è stato salvato come «Stefan Lukasz»."),
+                          QString()}));
 }
 
 void TestStrumenti::eliminateAndRipristina()

@@ -251,8 +251,10 @@ void TfrmStrumenti::btnImportaClick()
         for (const TScheda::Field f : result.columns)
             cells << r.scheda.Get(f); // as it will be stored
         QStringList notes;
-        for (const QString &cut : r.cuts)
-            notes << cut.mid(cut.indexOf(QLatin1String(": ")) + 2);
+        // The notes without their "Riga N: ", which the first column gives.
+        for (const QStringList *list : {&r.replaced, &r.cuts})
+            for (const QString &note : *list)
+                notes << note.mid(note.indexOf(QLatin1String(": ")) + 2);
         for (const ArchiveCheck::Problem &p : r.problems)
             notes << QStringLiteral("%1 %2").arg(FieldLabel(p.field), Verdict(p.outcome));
         if (!notes.isEmpty())
