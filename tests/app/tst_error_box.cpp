@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -101,19 +102,20 @@ void TestErrorBox::enterAnswersAQuestion()
     QFETCH(bool, confirmed);
     MessageBox::SetTestingMode(false);
     // A real box: Enter is pressed in it as soon as it is shown.
-    QString pressedOn;
-    QTimer::singleShot(0, [&pressedOn] {
-        QWidget *box = QApplication::activeModalWidget();
+    QString defaultButton;
+    QTimer::singleShot(0, [&defaultButton] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
-        if (auto *focused = QApplication::focusWidget())
-            pressedOn = focused->property("text").toString();
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+        if (box->defaultButton())
+            defaultButton = box->defaultButton()->text();
+        QTest::keyClick(box, Qt::Key_Return);
     });
     const QString question = QStringLiteral("Eliminare la scheda corrente dall'archivio?");
     const bool answer = irreversible ? MessageBox::ConfirmIrreversible(nullptr, question)
                                      : MessageBox::Confirm(nullptr, question);
     QCOMPARE(answer, confirmed);
-    QCOMPARE(pressedOn, confirmed ? QString::fromUtf8("Sì") : QStringLiteral("No"));
+    if (irreversible)
+        QCOMPARE(defaultButton, QStringLiteral("No"));
 }
 
 void TestErrorBox::escapedExceptionShowsErrorBox()

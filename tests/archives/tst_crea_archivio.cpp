@@ -267,12 +267,23 @@ void TestCreaArchivio::unsafePastedNamesRefused()
 
 void TestCreaArchivio::refusedByFileSystemThrowsForErrorBox()
 {
-    // A name too long for the file system: the error reaches the
+    // A folder where no file can be made: the system's error reaches the
     // application-wide error box; no success message, window stays.
-    frmCreaArchivio->txtFile->setText(QString(250, QChar(0x00E8)));
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, frmCreaArchivio->btnApplicaClick());
+    const QString folder = QDir(m_env->folder()).absolutePath();
+    QVERIFY(MakeUnwritable(folder));
+    frmCreaArchivio->txtFile->setText(QStringLiteral("Condominio Via Roma"));
+    bool thrown = false;
+    try {
+        frmCreaArchivio->btnApplicaClick();
+    } catch (const std::runtime_error &) {
+        thrown = true;
+    }
+    MakeWritable(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QVERIFY(thrown);
     QCOMPARE(MessageBox::TakeShown().size(), 0);
     QVERIFY(frmCreaArchivio->isVisible());
+    QVERIFY(!QFileInfo::exists(m_env->path("Condominio Via Roma.vlr")));
 }
 
 void TestCreaArchivio::reopeningShowsEmptyFocusedBox()
