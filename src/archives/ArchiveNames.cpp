@@ -11,12 +11,13 @@ namespace ArchiveNames {
 QStringList List(const QString &folder)
 {
     QStringList names;
-    // Plain files only (links to one included): no folders, pipes, sockets,
-    // devices or broken links, none of which can be an archive.
+    // Plain files only: no folders, pipes, sockets, devices, and no links,
+    // not even to a file: a link is no archive of this folder (deleting it
+    // would leave the archive where it is).
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::NoIteratorFlags);
     while (it.hasNext()) {
         it.next();
-        if (!it.fileInfo().isFile())
+        if (!it.fileInfo().isFile() || it.fileInfo().isSymLink())
             continue;
         const QString name = it.fileName();
         if (name.size() >= 4 && TextRules::UpperAZ(name.right(4)) == QLatin1String(".VLR"))

@@ -6,7 +6,7 @@ namespace ArchiveNames {
 
 // The archives in a folder: plain files directly in it (no subfolders) whose
 // names end in ".vlr", the extension in any case; in list order. Plain
-// files only: pipes, devices and broken links are left out.
+// files only: pipes, devices and links (to a file too) are left out.
 QStringList List(const QString &folder);
 
 // Whether a condominium's name can become a plain file name in the program

@@ -127,10 +127,13 @@ void TestChoosers::listing()
     QDir(m_env->folder()).mkpath("Sottocartella.vlr");
     QDir(m_env->folder()).mkpath("sub");
     Touch(m_env->path("sub/Nascosto.vlr"));
-    // Not plain files: a pipe, a broken link, a link to a folder.
+    // Not plain files: a pipe, a broken link, a link to a folder, a link to
+    // a file (a link is no archive of this folder: deleting it would leave
+    // the archive, writing through it would change another folder's).
     QCOMPARE(::mkfifo(qPrintable(m_env->path("Tubo.vlr")), 0600), 0);
     QVERIFY(QFile::link(m_env->path("manca.vlr.bak"), m_env->path("Rotto.vlr")));
     QVERIFY(QFile::link(m_env->path("sub"), m_env->path("Collegamento.vlr")));
+    QVERIFY(QFile::link(m_env->path("sub/Nascosto.vlr"), m_env->path("Scorciatoia.vlr")));
     ArchiveChooser *c = Chooser(which);
     show(c);
     QCOMPARE(Items(c), expected);
