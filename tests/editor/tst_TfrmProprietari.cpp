@@ -10,6 +10,7 @@
 #include "checks/ui/TfrmIban.h"
 #include "checks/CheckPartitaIva.h"
 #include "checks/ui/TfrmPartitaIva.h"
+#include "common/FileSizeLimit.h"
 #include "common/FullDisk.h"
 #include "common/TestSupport.h"
 #include "editor/ui/TfrmAllegaCartella.h"
@@ -70,30 +71,6 @@ TScheda Owner(const QString &name, const QString &citta = QString(), const QStri
                        {QStringLiteral("Visibile"), visibile}});
 }
 
-// While it lives, this process cannot make a file longer than 'bytes': a
-// write past it fails as on a full disk (the signal such a write raises is
-// ignored meanwhile).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(qint64 bytes)
-    {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        struct rlimit limit = m_old;
-        limit.rlim_cur = rlim_t(bytes);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    struct rlimit m_old;
-    void (*m_handler)(int);
-};
 
 QList<MessageBox::Kind> Kinds(const QList<MessageBox::Shown> &shown)
 {

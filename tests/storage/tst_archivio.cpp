@@ -1,5 +1,6 @@
 // The archive file: fixed records, no header, never truncated, every failure
 // reported, concurrent appends from several processes never lost.
+#include "common/FileSizeLimit.h"
 #include "common/Fixtures.h"
 #include "storage/TArchivio.h"
 
@@ -558,32 +559,6 @@ void TestArchivio::lockCoversNoRecordByte()
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
 }
-
-namespace {
-// Makes writes past 'bytes' fail for this process, as a full disk would
-// (EFBIG instead of ENOSPC, but the same failed write for the code).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        struct rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    struct rlimit m_old = {};
-    void (*m_oldHandler)(int) = nullptr;
-};
-} // namespace
 
 void TestArchivio::batchAppendIsAllOrNothing()
 {

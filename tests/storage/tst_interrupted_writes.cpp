@@ -1,6 +1,7 @@
 // Writes that stop part-way: a record rewrite cut short by a full disk, and
 // a batch append whose process dies in the middle. Neither may leave an
 // archive that holds part of what was asked.
+#include "common/FileSizeLimit.h"
 #include "common/TestSupport.h"
 #include "storage/HalfWrittenRecord.h"
 #include "storage/TArchivio.h"
@@ -28,29 +29,6 @@ QList<TScheda> ReadAllRecords(const QString &path)
 
 TScheda Named(const QString &name) { return MakeScheda({{"Condomino", name}}); }
 
-// Makes writes past 'bytes' fail for this process, as a full disk would
-// (EFBIG instead of ENOSPC, but the same failed write for the code).
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        struct rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    struct rlimit m_old = {};
-    void (*m_oldHandler)(int) = nullptr;
-};
 } // namespace
 
 class TestInterruptedWrites : public QObject
@@ -91,7 +69,7 @@ void TestInterruptedWrites::failedRewriteLeavesRecordWhole()
     a.Apri(path);
     QString message;
     {
-        FileSizeLimit cut{rlim_t(limit)};
+        FileSizeLimit cut{qint64(limit)};
         try {
             if (whole)
                 a.Scrivi(2, MakeScheda({{"Condomino", "Nuovo"}, {"Energetica", "A4"}}));
