@@ -32,11 +32,17 @@ FullDisk::FullDisk(const QString &folder, int kibibytes)
         m_error = QStringLiteral("no small file system on %1: only under Wine").arg(folder);
         return;
     }
+    const quint64 limit = quint64(kibibytes) * 1024 + 65536;
+    const auto small = [&folder, limit] {
+        const quint64 total = TotalBytes(folder);
+        return total != 0 && total <= limit;
+    };
     WineHost::Run(QStringLiteral("/bin/mount"),
                   {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                   QStringLiteral("size=%1k,mode=0777").arg(kibibytes), QStringLiteral("vellora-test"), unix});
+                   QStringLiteral("size=%1k,mode=0777").arg(kibibytes), QStringLiteral("vellora-test"), unix},
+                  small);
     const quint64 total = TotalBytes(folder);
-    if (total == 0 || total > quint64(kibibytes) * 1024 + 65536) {
+    if (total == 0 || total > limit) {
         m_error = QStringLiteral("mount -t tmpfs on %1 failed (the disk holds %2 bytes)").arg(unix).arg(total);
         return;
     }
@@ -45,8 +51,12 @@ FullDisk::FullDisk(const QString &folder, int kibibytes)
 
 FullDisk::~FullDisk()
 {
-    if (m_mounted)
-        WineHost::Run(QStringLiteral("/bin/umount"), {QStringLiteral("-l"), WineHost::UnixPath(m_folder)});
+    if (!m_mounted)
+        return;
+    const quint64 small = TotalBytes(m_folder);
+    const QString folder = m_folder;
+    WineHost::Run(QStringLiteral("/bin/umount"), {QStringLiteral("-l"), WineHost::UnixPath(m_folder)},
+                  [folder, small] { return TotalBytes(folder) != small; });
 }
 
 bool FullDisk::fill()

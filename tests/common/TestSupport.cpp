@@ -68,6 +68,7 @@ QByteArray ReadAll(const QString &path)
 #include <QProcess>
 
 #ifdef _WIN32
+#include <QThread>
 #include <windows.h>
 
 namespace WineHost {
@@ -88,18 +89,41 @@ QString UnixPath(const QString &path)
     return result;
 }
 
-bool Run(const QString &program, const QStringList &args)
+bool Run(const QString &program, const QStringList &args, const std::function<bool()> &done)
 {
     if (UnixPath(QStringLiteral("C:\\")).isEmpty())
         return false; // not under Wine
-    QProcess p;
-    p.start(program, args);
-    // Wine does not hand back a Unix program's exit status: callers check
-    // what the program did instead.
-    return p.waitForFinished(60000);
+    // Wine cannot follow a Linux program to its end (QProcess may report it
+    // finished at once, or never): it is started on its own, and the
+    // caller's check of its effect is repeated until it holds.
+    if (!QProcess::startDetached(program, args))
+        return false;
+    for (int i = 0; i < 400; ++i) {
+        if (done())
+            return true;
+        QThread::msleep(25);
+    }
+    return done();
 }
 
 } // namespace WineHost
+
+namespace {
+// A file that opens for writing; a folder in which a file can be made.
+bool OpensForWriting(const QString &path)
+{
+    if (QFileInfo(path).isDir()) {
+        QFile probe(QDir(path).filePath(QStringLiteral(".prova-scrittura")));
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return false;
+        probe.close();
+        probe.remove();
+        return true;
+    }
+    QFile probe(path);
+    return probe.open(QIODevice::WriteOnly | QIODevice::Append);
+}
+} // namespace
 
 bool MakeUnwritable(const QString &path)
 {
@@ -110,16 +134,17 @@ bool MakeUnwritable(const QString &path)
                        FILE_ATTRIBUTE_READONLY);
     const QString unix = WineHost::UnixPath(path);
     if (!unix.isEmpty())
-        WineHost::Run(QStringLiteral("/usr/bin/chattr"), {QStringLiteral("+i"), unix});
-    QFile probe(path);
-    return !probe.open(QIODevice::WriteOnly | QIODevice::Append);
+        WineHost::Run(QStringLiteral("/usr/bin/chattr"), {QStringLiteral("+i"), unix},
+                      [&path] { return !OpensForWriting(path); });
+    return !OpensForWriting(path);
 }
 
 void MakeWritable(const QString &path)
 {
     const QString unix = WineHost::UnixPath(path);
     if (!unix.isEmpty())
-        WineHost::Run(QStringLiteral("/usr/bin/chattr"), {QStringLiteral("-i"), unix});
+        WineHost::Run(QStringLiteral("/usr/bin/chattr"), {QStringLiteral("-i"), unix},
+                      [&path] { return OpensForWriting(path); });
     SetFileAttributesW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()),
                        FILE_ATTRIBUTE_NORMAL);
 }

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <functional>
 
 // A fresh program folder for one test, with every dialog seam in testing
 // mode: message boxes recorded and answered from a queue, the file chooser
@@ -51,9 +52,10 @@ void MakeWritable(const QString &path);
 // (a small tmpfs, an immutable file). Empty or false when not under Wine.
 namespace WineHost {
 QString UnixPath(const QString &path);
-// Runs a Linux program and waits for it; its exit status does not come
-// back through Wine, so callers check its effect.
-bool Run(const QString &program, const QStringList &args);
+// Starts a Linux program and waits, for ten seconds at most, until done()
+// says that its effect is there (its exit status does not come back through
+// Wine). False when not under Wine or when the effect never came.
+bool Run(const QString &program, const QStringList &args, const std::function<bool()> &done);
 } // namespace WineHost
 #endif
 
