@@ -104,3 +104,31 @@ windows_deps() {
   touch "$WIN_PREFIX/.complete"
   say "librerie per Windows pronte in $((SECONDS - t0)) s, in $WIN_PREFIX"
 }
+
+# minizip (the zip copies of the program folder): the four C files of Debian's
+# source package, built into a small cache folder of its own, so that adding
+# it never asks for Qt to be built again. zlib is MinGW's (zlib1.dll).
+windows_minizip() {
+  local cache="${VELLORA_CACHE:-$HOME/.cache/vellora}"
+  local gccv mzv key
+  gccv="$(x86_64-w64-mingw32-g++-posix -dumpversion)"
+  mzv="$(src_version minizip)"
+  key="$(printf '%s|' 1 "$gccv" "$mzv" | sha256sum | cut -c1-12)"
+  MINIZIP_PREFIX="$cache/windows-x86_64-minizip-$key"
+  if [ -f "$MINIZIP_PREFIX/.complete" ]; then return 0; fi
+  say "minizip $mzv"
+  local work="$cache/work-minizip-$key"
+  rm -rf "$work"; mkdir -p "$work" "$MINIZIP_PREFIX/include/minizip" "$MINIZIP_PREFIX/lib"
+  (cd "$work" && apt-get source -qq minizip >/dev/null 2>"$work/source.log") || {
+    cat "$work/source.log" >&2; return 1; }
+  local src
+  src="$(find "$work" -maxdepth 1 -type d -name 'minizip-*' | head -n 1)"
+  local f
+  for f in ioapi zip unzip; do
+    x86_64-w64-mingw32-gcc-posix -O2 -DNOCRYPT -DNOUNCRYPT -c "$src/$f.c" -I"$src" -o "$work/$f.o" || return 1
+  done
+  x86_64-w64-mingw32-ar rcs "$MINIZIP_PREFIX/lib/libminizip.a" "$work"/ioapi.o "$work"/zip.o "$work"/unzip.o &&
+    install -m 644 "$src"/ioapi.h "$src"/zip.h "$src"/unzip.h "$src"/crypt.h "$MINIZIP_PREFIX/include/minizip/" || return 1
+  rm -rf "$work"
+  touch "$MINIZIP_PREFIX/.complete"
+}

@@ -42,6 +42,18 @@ QString SafeName(const QString &name)
     return last;
 }
 
+int NameRoom()
+{
+#ifdef _WIN32
+    const int folder = int(QDir::toNativeSeparators(QDir(Folder()).absolutePath()).size()) + 1;
+    // A folder already too deep still gets a name of a few characters: the
+    // copy then fails with the system's message, and the user is told.
+    return qBound(8, 259 - folder, NameCapacity);
+#else
+    return NameCapacity;
+#endif
+}
+
 QString PathOf(const QString &name)
 {
     const QString safe = SafeName(name);
@@ -98,11 +110,12 @@ QString StorableName(const QString &name)
         out.chop(1);
     if (!out.isEmpty() && FileNames::IsDeviceName(out))
         out.prepend(QLatin1Char('_'));
-    if (out.size() > NameCapacity) {
+    const int room = NameRoom();
+    if (out.size() > room) {
         QString base, extension;
         SplitExtension(out, base, extension);
         // The field's text is trimmed when stored: no blank may end the cut.
-        out = TextRules::Trim(Fit(base, extension, NameCapacity));
+        out = TextRules::Trim(Fit(base, extension, room));
     }
     return out;
 }
@@ -134,7 +147,7 @@ QString FreeName(const QString &name)
     SplitExtension(name, base, extension);
     for (int n = 2;; ++n) {
         const QString suffix = QStringLiteral(" (%1)").arg(n);
-        const QString candidate = Fit(base, suffix + extension, NameCapacity);
+        const QString candidate = Fit(base, suffix + extension, NameRoom());
         if (!QFileInfo::exists(Folder() + candidate))
             return candidate;
     }

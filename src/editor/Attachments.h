@@ -23,12 +23,18 @@ QString PathOf(const QString &name);
 // The most characters a record's file-name field holds.
 constexpr int NameCapacity = 250;
 
+// The most characters a stored name may have here: NameCapacity, and on
+// Windows no more than the folder's path leaves of the 259 characters a
+// path may have there (a longer one could be neither copied nor opened by
+// most Windows programs).
+int NameRoom();
+
 // The name under which a chosen file is stored in a record and copied into
 // the folder, so that the record's name always reaches the copy: SafeName(),
 // then every character Windows-1252 lacks and every one Windows refuses in a
 // file name (< > : " | ? * and control characters) as "_", trailing dots and
 // blanks dropped, a device name ("CON.pdf") given a leading "_", then, when
-// longer than NameCapacity, the part before the extension shortened (the
+// longer than NameRoom(), the part before the extension shortened (the
 // extension kept).
 QString StorableName(const QString &name);
 
@@ -39,7 +45,7 @@ QString StorableName(const QString &name);
 bool IsProgram(const QString &name);
 
 // name, or, when a file of that name already lies in the folder, the first
-// of "base (2).ext", "base (3).ext", ... that is free, within NameCapacity.
+// of "base (2).ext", "base (3).ext", ... that is free, within NameRoom().
 QString FreeName(const QString &name);
 
 enum class CopyResult { Copied, SameFile, Failed };

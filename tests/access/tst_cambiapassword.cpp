@@ -408,7 +408,7 @@ void TestCambiaPassword::fullDiskKeepsStoreAndSaysSo()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].kind, MessageBox::Plain);
     QVERIFY2(shown[0].text.startsWith(kChangeError + QStringLiteral("\r\n\r\n")), qPrintable(shown[0].text));
-    QVERIFY2(shown[0].text.contains(QString::fromLocal8Bit(strerror(ENOSPC))), qPrintable(shown[0].text));
+    QVERIFY2(shown[0].text.contains(FullDisk::SystemText()), qPrintable(shown[0].text));
     QVERIFY(frmCambiaPassword->isVisible());
     QCOMPARE(frmCambiaPassword->txtPasswordNew->text(), QStringLiteral("nuova"));
     QCOMPARE(ReadAll(PasswordStore::Path()), before);

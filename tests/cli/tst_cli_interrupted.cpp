@@ -130,7 +130,7 @@ void TestCliInterrupted::setOnFullDiskLeavesRecordAsItWas()
     const CliRun r = RunCli({"set", path, "2", "-"}, R"({"Condomino":"Nuovo","Energetica":"A4"})");
     QCOMPARE(r.exitCode, 2);
     const QString err = QString::fromUtf8(r.err);
-    QVERIFY2(err.contains(QString::fromLocal8Bit(strerror(ENOSPC))), r.err.constData());
+    QVERIFY2(err.contains(FullDisk::SystemText()), r.err.constData());
     QVERIFY2(err.contains(QStringLiteral("La scheda numero 2 è rimasta com'era")), r.err.constData());
     QCOMPARE(ReadAll(path), before);
 }

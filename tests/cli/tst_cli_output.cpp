@@ -137,7 +137,7 @@ void TestCliOutput::fullDiskKeepsPreviousFile()
 
     const CliRun run = RunIn(env.folder(), command << output);
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(QString::fromUtf8(run.err).contains(QString::fromLocal8Bit(strerror(ENOSPC))), run.err.constData());
+    QVERIFY2(QString::fromUtf8(run.err).contains(FullDisk::SystemText()), run.err.constData());
     QCOMPARE(ReadAll(output), kPrevious);
     QCOMPARE(QDir(env.path(QStringLiteral("pieno"))).entryList(QDir::NoDotAndDotDot | QDir::Files),
              QStringList{"uscita"});

@@ -5,7 +5,10 @@
 #include "common/TestSupport.h"
 #include "storage/TArchivio.h"
 
+#include <QThread>
 #include <QtTest>
+
+#include <vector>
 
 namespace {
 // Fields of record 1 that the writers of the same record change, one each.
@@ -17,13 +20,24 @@ constexpr int kReaders = 2;
 constexpr int kOwnRecords = 3; // records 2..4, one writer each
 constexpr int kSteps = 8;      // changes in a row by each writer of record 1
 
+QByteArray Json(const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
 // One writer of record 1: kSteps changes of its own field in a row, each its
-// own vellora-cli process, so the writers' reads and writes interleave.
-const char *const kWriterScript = R"(cli="$1"; archive="$2"; field="$3"; round="$4"; i=0
-while [ "$i" -lt "$5" ]; do
-  printf '{"%s":"%s giro %s passo %s"}' "$field" "$field" "$round" "$i" | "$cli" set "$archive" 1 - || exit 1
-  i=$((i + 1))
-done)";
+// own vellora-cli process, so the writers' reads and writes interleave. Runs
+// on a thread of its own; says why it stopped early (empty when every change
+// was made).
+QString ChangeInTurn(const QString &path, const QString &field, int round)
+{
+    for (int i = 0; i < kSteps; ++i) {
+        QProcess p;
+        p.start(QStringLiteral(VELLORA_CLI_PATH), {"set", path, "1", "-"});
+        p.write(Json({{field, QStringLiteral("%1 giro %2 passo %3").arg(field).arg(round).arg(i)}}));
+        p.closeWriteChannel();
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return QStringLiteral("set 1 %1 passo %2: %3").arg(field).arg(i).arg(QString::fromUtf8(p.readAllStandardError()));
+    }
+    return {};
+}
 
 QProcess *Start(QObject *parent, const QStringList &args, const QByteArray &input)
 {
@@ -33,8 +47,6 @@ QProcess *Start(QObject *parent, const QStringList &args, const QByteArray &inpu
     p->closeWriteChannel();
     return p;
 }
-
-QByteArray Json(const QJsonObject &o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
 
 // Why a line printed by "list" during the run is not the whole summary line
 // of a record that existed at some moment (empty when it is). The records
@@ -93,13 +105,14 @@ void TestCliStress::manyWorkstationsOneArchive()
             }
             jobs.append({Start(this, {"add", path, "-"}, QJsonDocument(items).toJson()), QStringLiteral("add")});
         }
-        for (const char *field : kSharedFields) {
-            auto *writer = new QProcess(this);
-            writer->start(QStringLiteral("sh"), {"-c", kWriterScript, "sh", QStringLiteral(VELLORA_CLI_PATH), path,
-                                                 QString::fromLatin1(field), QString::number(round),
-                                                 QString::number(kSteps)});
-            writer->closeWriteChannel();
-            jobs.append({writer, QStringLiteral("set 1")});
+        QList<QThread *> writers;
+        std::vector<QString> failures(std::size(kSharedFields)); // one slot a thread
+        for (qsizetype w = 0; w < qsizetype(std::size(kSharedFields)); ++w) {
+            const QString field = QString::fromLatin1(kSharedFields[w]);
+            writers.append(QThread::create([&failures, w, path, field, round] {
+                failures[size_t(w)] = ChangeInTurn(path, field, round);
+            }));
+            writers.last()->start();
         }
         for (int r = 0; r < kOwnRecords; ++r) {
             const QJsonObject change{{"Condomino", QStringLiteral("Proprio %1 giro %2").arg(r + 2).arg(round)}};
@@ -108,6 +121,14 @@ void TestCliStress::manyWorkstationsOneArchive()
         for (int r = 0; r < kReaders; ++r)
             jobs.append({Start(this, {"list", path}, {}), QStringLiteral("list")});
 
+        // The writers' threads end before anything here may return early,
+        // for they hold the failures' list.
+        for (QThread *writer : writers) {
+            writer->wait();
+            delete writer;
+        }
+        for (const QString &failure : failures)
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
         for (const Job &job : jobs) {
             QVERIFY(job.process->waitForFinished(120000));
             QCOMPARE(job.process->exitStatus(), QProcess::NormalExit);

@@ -4,31 +4,67 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include "common/TestSupport.h"
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
+
+#ifdef _WIN32
+namespace {
+// What Windows says the file at 'path' is, through a handle opened without
+// asking to read (so that a named pipe does not wait for a writer).
+DWORD FileTypeOf(const QString &path)
+{
+    const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(path).utf16()), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return FILE_TYPE_UNKNOWN;
+    const DWORD type = GetFileType(h);
+    CloseHandle(h);
+    return type;
+}
+} // namespace
 #endif
 
 bool MakeNotRegular(const QString &path, NotRegular kind)
 {
-    switch (kind) {
-    case NotRegular::Fifo:
-#ifdef _WIN32
-        return false; // no named pipes in the file system there
-#else
-        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-#endif
-    case NotRegular::Folder:
+    if (kind == NotRegular::Folder)
         return QDir().mkdir(path);
-    case NotRegular::LinkToDevice:
-        return QFile::link(QStringLiteral("/dev/null"), path);
-    }
-    return false;
+#ifdef _WIN32
+    // A Windows file system has neither, but the Wine that runs the tests
+    // shows a Linux named pipe as a pipe and a link to /dev/null as a
+    // character device, which is what a shared folder served from Linux
+    // shows too: they are made from the Linux side.
+    const QString unix = WineHost::UnixPath(path);
+    if (unix.isEmpty())
+        return false;
+    if (kind == NotRegular::Fifo)
+        return WineHost::Run(QStringLiteral("/usr/bin/mkfifo"), {unix},
+                             [&path] { return FileTypeOf(path) == FILE_TYPE_PIPE; });
+    return WineHost::Run(QStringLiteral("/bin/ln"), {QStringLiteral("-s"), QStringLiteral("/dev/null"), unix},
+                         [&path] { return FileTypeOf(path) == FILE_TYPE_CHAR; });
+#else
+    if (kind == NotRegular::Fifo)
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    return QFile::link(QStringLiteral("/dev/null"), path);
+#endif
 }
 
 bool IsStillNotRegular(const QString &path, NotRegular kind)
 {
 #ifdef _WIN32
-    return kind == NotRegular::Folder && QFileInfo(path).isDir();
+    switch (kind) {
+    case NotRegular::Fifo:
+        return FileTypeOf(path) == FILE_TYPE_PIPE;
+    case NotRegular::Folder:
+        return QFileInfo(path).isDir();
+    case NotRegular::LinkToDevice:
+        return FileTypeOf(path) == FILE_TYPE_CHAR;
+    }
+    return false;
 #else
     struct stat st;
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)

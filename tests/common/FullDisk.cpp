@@ -149,3 +149,23 @@ bool FullDisk::fill()
     return full;
 }
 #endif
+
+#ifdef _WIN32
+QString FullDisk::SystemText()
+{
+    // Qt's errorString() on Windows is the system's message for the error,
+    // without its line end.
+    wchar_t *text = nullptr;
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                   nullptr, ERROR_DISK_FULL, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
+                   reinterpret_cast<LPWSTR>(&text), 0, nullptr);
+    const QString result = QString::fromWCharArray(text ? text : L"").trimmed();
+    LocalFree(text);
+    return result;
+}
+#else
+QString FullDisk::SystemText()
+{
+    return QString::fromLocal8Bit(strerror(ENOSPC));
+}
+#endif

@@ -28,6 +28,10 @@ public:
     // disk can grow. True when the disk is full.
     bool fill();
 
+    // The system's own words for a full disk, as a failed write reports them
+    // (strerror(ENOSPC) on Linux; Windows' text for ERROR_DISK_FULL).
+    static QString SystemText();
+
 private:
     QString m_folder;
     QString m_error;

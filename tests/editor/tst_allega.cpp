@@ -194,7 +194,7 @@ void TestAllega::fullDiskKeepsExistingAttachment()
     QCOMPARE(shown.size(), 2);
     QCOMPARE(shown[0].text, kOverwrite);
     QVERIFY2(shown[1].text.startsWith(kCopyFailed), qPrintable(shown[1].text));
-    QVERIFY2(shown[1].text.contains(QString::fromLocal8Bit(strerror(ENOSPC))), qPrintable(shown[1].text));
+    QVERIFY2(shown[1].text.contains(FullDisk::SystemText()), qPrintable(shown[1].text));
     QCOMPARE(ReadAll(m_env->path("Documenti_Allegati/doc.txt")), QByteArray("old"));
 }
 
@@ -207,10 +207,12 @@ void TestAllega::unstorableNameCopiedAsStored_data()
     QTest::newRow("Windows-1252 name kept") << U("perizia €.pdf") << "" << U("perizia €.pdf");
     QTest::newRow("Cyrillic letters") << U("Договор.pdf") << "" << "_______.pdf";
     QTest::newRow("character outside the BMP is one") << U("foto😀.jpg") << "" << "foto_.jpg";
-    QTest::newRow("too long: extension kept") << longBase + ".pdf" << "" << QString(246, 'a') + ".pdf";
+    // "<fit>" stands for as many "a" as leave the name the room the folder
+    // allows: the field's 250 characters, fewer on Windows for a deep folder.
+    QTest::newRow("too long: extension kept") << longBase + ".pdf" << "" << "<fit>.pdf";
     QTest::newRow("clash gets a number") << U("Договор.pdf") << "_______.pdf" << "_______ (2).pdf";
     QTest::newRow("clash of a long name stays within the field")
-        << longBase + ".pdf" << QString(246, 'a') + ".pdf" << QString(242, 'a') + " (2).pdf";
+        << longBase + ".pdf" << "<fit>.pdf" << "<fit> (2).pdf";
 #ifndef Q_OS_WIN
     // Names a Linux disk holds but a Windows folder refuses: the folder must
     // survive a copy to a USB stick or a shared Windows folder.
@@ -226,6 +228,13 @@ void TestAllega::unstorableNameCopiedAsStored()
     QFETCH(QString, chosen);
     QFETCH(QString, existing);
     QFETCH(QString, stored);
+    const auto fit = [](QString name) {
+        const qsizetype rest = name.size() - 5;
+        return name.replace(QStringLiteral("<fit>"), QString(Attachments::NameRoom() - rest, QLatin1Char('a')));
+    };
+    existing = fit(existing);
+    stored = fit(stored);
+    QVERIFY(stored.size() <= Attachments::NameRoom());
     if (!existing.isEmpty())
         Write(Attachments::Folder() + existing, "altro allegato");
     const QString source = m_outside.filePath(chosen);

@@ -85,7 +85,7 @@ void TestSafeFile::fullDiskKeepsOldFile()
 
     QString error;
     QVERIFY(!SafeFile::Write(path, QByteArray(size, 'n'), &error));
-    QVERIFY2(error.contains(QString::fromLocal8Bit(strerror(ENOSPC))), qPrintable(error));
+    QVERIFY2(error.contains(FullDisk::SystemText()), qPrintable(error));
     QCOMPARE(ReadAll(path), QByteArray("contenuto precedente"));
     QCOMPARE(Entries(env.folder()), QStringList{"dati.xls"}); // no temporary file left
 
@@ -112,7 +112,7 @@ void TestSafeFile::diskFullPartWayThroughALargeStream()
     while (written < 24 && w.write(piece))
         ++written;
     QVERIFY2(written >= 4 && written < 24, qPrintable(QString::number(written))); // past a megabyte, then full
-    QVERIFY2(w.errorString().contains(QString::fromLocal8Bit(strerror(ENOSPC))), qPrintable(w.errorString()));
+    QVERIFY2(w.errorString().contains(FullDisk::SystemText()), qPrintable(w.errorString()));
     QVERIFY(!w.commit());
     QCOMPARE(ReadAll(path), QByteArray("esportazione precedente"));
     QCOMPARE(Entries(env.folder()), QStringList{"Vellora.xls"});
