@@ -6,6 +6,9 @@
 
 #include <QCollator>
 #include <QLocale>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -131,26 +134,77 @@ QLocale SortLocale()
     return locale;
 }
 
+// Sort keys of owner names under a locale, the case ignored; keys compare as
+// the names do, and equal names give equal keys (the sorts below are stable
+// and rely on it).
+#ifdef Q_OS_WIN
+// On Windows Qt's own sort key is made with LCMapStringEx into a string of as
+// many characters as the key has bytes, so its second half is left unwritten
+// and two equal names may get different keys: equal owners would then come
+// out in any order. The key is made here into a buffer of the right size,
+// with the flags QCollator gives CompareStringEx, and compared byte by byte.
+class OwnerCollator
+{
+public:
+    using Key = QByteArray;
+    explicit OwnerCollator(const QLocale &locale) : m_name(locale.bcp47Name()) {}
+    Key key(const QString &text) const
+    {
+        const auto name = reinterpret_cast<LPCWSTR>(m_name.utf16());
+        const auto source = reinterpret_cast<LPCWSTR>(text.utf16());
+        const DWORD flags = LCMAP_SORTKEY | NORM_IGNORECASE;
+        const int size = LCMapStringEx(name, flags, source, int(text.size()), nullptr, 0, nullptr, nullptr, 0);
+        QByteArray key(qMax(size, 0), '\0');
+        if (size > 0)
+            LCMapStringEx(name, flags, source, int(text.size()), reinterpret_cast<LPWSTR>(key.data()), size, nullptr,
+                          nullptr, 0);
+        return key;
+    }
+    static int compare(const Key &a, const Key &b)
+    {
+        const int common = std::memcmp(a.constData(), b.constData(), std::size_t(qMin(a.size(), b.size())));
+        return common != 0 ? common : int(a.size() > b.size()) - int(a.size() < b.size());
+    }
+
+private:
+    QString m_name;
+};
+#else
+class OwnerCollator
+{
+public:
+    using Key = QCollatorSortKey;
+    explicit OwnerCollator(const QLocale &locale) : m_collator(locale)
+    {
+        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    Key key(const QString &text) const { return m_collator.sortKey(text); }
+    static int compare(const Key &a, const Key &b) { return a.compare(b); }
+
+private:
+    QCollator m_collator;
+};
+#endif
+
 } // namespace
 
 void SortByOwner(QList<QStringList> &rows) { SortByOwner(rows, SortLocale()); }
 
 void SortByOwner(QList<QStringList> &rows, const QLocale &locale)
 {
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const OwnerCollator collator(locale);
     // One sort key per row, then a plain sort of indexes: much faster than
     // asking the collator for every comparison.
     struct Keyed {
-        QCollatorSortKey key;
+        OwnerCollator::Key key;
         qsizetype index;
     };
     QList<Keyed> keyed;
     keyed.reserve(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i)
-        keyed.append({collator.sortKey(rows[i].value(1)), i});
+        keyed.append({collator.key(rows[i].value(1)), i});
     std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const Keyed &a, const Keyed &b) { return a.key.compare(b.key) < 0; });
+                     [](const Keyed &a, const Keyed &b) { return OwnerCollator::compare(a.key, b.key) < 0; });
     QList<QStringList> sorted;
     sorted.reserve(rows.size());
     for (const Keyed &k : keyed)
@@ -251,7 +305,7 @@ void Rows::sortByOwner()
     // One sort key per row, then a plain sort: much faster than asking the
     // collator for every comparison. Rows that compare equal keep file order.
     struct Keyed {
-        QCollatorSortKey key;
+        OwnerCollator::Key key;
         int stored;
     };
     const int count = rowCount();
@@ -260,10 +314,9 @@ void Rows::sortByOwner()
     // a large table makes the second half on another thread, each half
     // with a collator of its own.
     const auto makeKeys = [&](int from, int to) {
-        QCollator collator(locale);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const OwnerCollator collator(locale);
         for (int r = from; r < to; ++r)
-            keyed[std::size_t(r)].emplace(Keyed{collator.sortKey(cell(r, 1)), m_order[r]});
+            keyed[std::size_t(r)].emplace(Keyed{collator.key(cell(r, 1)), m_order[r]});
     };
     constexpr int kAlone = 2000; // below this a thread costs more than it saves
     const int half = count >= kAlone ? count / 2 : count;
@@ -290,7 +343,7 @@ void Rows::sortByOwner()
     if (secondFailed)
         std::rethrow_exception(secondFailed);
     std::stable_sort(keyed.begin(), keyed.end(), [](const std::optional<Keyed> &a, const std::optional<Keyed> &b) {
-        return a->key.compare(b->key) < 0;
+        return OwnerCollator::compare(a->key, b->key) < 0;
     });
     for (int i = 0; i < count; ++i)
         m_order[i] = keyed[std::size_t(i)]->stored;

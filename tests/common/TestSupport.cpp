@@ -186,7 +186,8 @@ CliRun RunCli(const QStringList &args, const QByteArray &input)
 #ifdef _WIN32
 // Windows has no /proc: the archive's handle is found among the process's
 // handles by the path of the file it leads to, and closed under the reader,
-// whose next read from the disk then fails for real.
+// whose next read from the disk then fails for real (the folder's handle
+// takes its value, see below).
 FailingScan::FailingScan(const QString &path, int after, Reader reader)
 {
     m_active = true;
@@ -212,8 +213,25 @@ FailingScan::FailingScan(const QString &path, int after, Reader reader)
             if (!chosen || (reader == Reader::First ? h < chosen : h > chosen))
                 chosen = h;
         }
-        if (chosen && CloseHandle(chosen))
-            m_fired = true;
+        if (!chosen || !CloseHandle(chosen))
+            return;
+        m_fired = true;
+        // Windows hands freed handle values out again: the folder is opened
+        // until it takes the archive's value (the lower free ones go first),
+        // as the folder takes its place on Linux, so the reader's position
+        // can still be set and its next read fails.
+        const QString folder = QDir::toNativeSeparators(QFileInfo(target).absolutePath());
+        QList<HANDLE> others;
+        for (int i = 0; i < 256; ++i) {
+            const HANDLE h = CreateFileW(reinterpret_cast<const wchar_t *>(folder.utf16()), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+            if (h == INVALID_HANDLE_VALUE || h == chosen)
+                break;
+            others.append(h);
+        }
+        for (const HANDLE h : others)
+            CloseHandle(h);
     });
 }
 #else
