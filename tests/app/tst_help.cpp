@@ -393,12 +393,9 @@ void TestHelp::guideDocumentBuilt()
 {
     const QString guide = QFileInfo(QStringLiteral(VELLORA_CLI_PATH)).absolutePath() + "/Guida.pdf";
     QVERIFY2(QFileInfo::exists(guide), qPrintable(guide));
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {guide, "-"});
-    if (!p.waitForStarted())
-        QSKIP("pdftotext is not installed");
-    p.waitForFinished(30000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    QByteArray read;
+    QVERIFY(PdfToText(guide, {}, &read));
+    const QString text = QString::fromUtf8(read).simplified();
     QVERIFY(text.contains(QStringLiteral("Uno sguardo a Vellora 3.0")));
     QVERIFY(text.contains(QStringLiteral("Esportazione archivio proprietari e immobili in Excel")));
     QVERIFY(text.contains(QStringLiteral("password ") + AppSettings::InitialPassword()));

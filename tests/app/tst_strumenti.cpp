@@ -132,10 +132,9 @@ void TestStrumenti::verificaShowsProblemsAndPrints()
     PrintDialog::QueueAnswer(pdf);
     QVERIFY(w.btnStampa->isEnabled());
     w.btnStampa->click();
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    QVERIFY(text.waitForFinished(30000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QByteArray text;
+    QVERIFY(PdfToText(pdf, {}, &text));
+    const QString printed = QString::fromUtf8(text);
     QVERIFY2(printed.contains(QStringLiteral("RSSMRA80A01H501X")), qPrintable(printed));
     QVERIFY(printed.contains(QStringLiteral("Schede controllate: 2; problemi: 2")));
 }

@@ -230,7 +230,7 @@ void TestCreaArchivio::namesTooLongForTheFileSystem()
     QFETCH(QString, name);
     QFETCH(bool, created);
 #ifdef Q_OS_WIN
-    const int room = 259 - int(QDir::toNativeSeparators(m_env->folder() + QLatin1Char('/')).size()) - 4;
+    const int room = 259 - int(QDir::toNativeSeparators(m_env->folder()).size()) - 4; // folder() ends in '/'
     name = QString(room + name.mid(1).toInt(), QLatin1Char('x'));
 #endif
     frmCreaArchivio->txtFile->setText(name);
@@ -242,7 +242,7 @@ void TestCreaArchivio::namesTooLongForTheFileSystem()
         QVERIFY(QFileInfo(m_env->path(name + ".vlr")).isFile());
     } else {
         // The program's own message, not the system's error box.
-        QCOMPARE(shown[0].kind, MessageBox::Warning);
+        QVERIFY2(shown[0].kind == MessageBox::Warning, qPrintable(shown[0].text));
         QVERIFY2(shown[0].text.contains(QStringLiteral("troppo lungo")), qPrintable(shown[0].text));
         QCOMPARE(QDir(m_env->folder()).entryList(QDir::Files), QStringList());
         QVERIFY(frmCreaArchivio->isVisible());

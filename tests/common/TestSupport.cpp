@@ -166,6 +166,39 @@ void MakeWritable(const QString &path)
 }
 #endif
 
+bool PdfToText(const QString &pdf, const QStringList &options, QByteArray *text)
+{
+    text->clear();
+#ifdef _WIN32
+    // Wine does not follow a Linux program to its end: the text is written
+    // beside, under a temporary name renamed when complete, and awaited.
+    const QString unixPdf = WineHost::UnixPath(pdf);
+    const QString out = pdf + QStringLiteral(".txt");
+    QFile::remove(out);
+    if (unixPdf.isEmpty())
+        return false;
+    const QString script = QStringLiteral("pdftotext \"$@\" \"$0.part\" && mv \"$0.part\" \"$0\"");
+    QStringList args{QStringLiteral("-c"), script, WineHost::UnixPath(out)};
+    args << options << unixPdf;
+    if (!WineHost::Run(QStringLiteral("/bin/sh"), args, [&out] { return QFileInfo::exists(out); }))
+        return false;
+    QFile file(out);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *text = file.readAll();
+    file.close();
+    file.remove();
+    return true;
+#else
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), options + QStringList{pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return false;
+    *text = p.readAllStandardOutput();
+    return true;
+#endif
+}
+
 CliRun RunCli(const QStringList &args, const QByteArray &input)
 {
     QProcess p;

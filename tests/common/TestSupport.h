@@ -68,6 +68,12 @@ struct CliRun {
 };
 CliRun RunCli(const QStringList &args, const QByteArray &input = {});
 
+// The text of a PDF as poppler's pdftotext gives it, with its options before
+// the file ("-layout", "-bbox"). False, with nothing in *text, when it could
+// not be read. Built for Windows and run under Wine, pdftotext is run on the
+// Linux side.
+bool PdfToText(const QString &pdf, const QStringList &options, QByteArray *text);
+
 // Makes a whole-archive scan of 'path' fail part-way: once the scan has read
 // record 'after', the open archive's file descriptor is replaced by one of a
 // folder (on Windows the write end of a pipe), so the next read from the

@@ -5,6 +5,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/PrintDialog.h"
 #include "common/Fixtures.h"
+#include "common/TestSupport.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "lookup/SummaryLine.h"
 #include "lookup/ui/RecordListPage.h"
@@ -278,12 +279,9 @@ void TestLookupWindows::stampaPrintsTheListAsShown()
     QCOMPARE(PrintDialog::TimesShown(), 2);
     QVERIFY(QFileInfo::exists(pdf));
     QVERIFY(window->isVisible());
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForStarted())
-        QSKIP("pdftotext is not installed");
-    p.waitForFinished(30000);
-    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QByteArray layout;
+    QVERIFY(PdfToText(pdf, {QStringLiteral("-layout")}, &layout));
+    const QString text = QString::fromUtf8(layout);
     QVERIFY2(text.contains(title), qPrintable(text));
     qsizetype at = 0;
     for (const QString &owner : owners) {

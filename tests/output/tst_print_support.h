@@ -1,6 +1,8 @@
 #pragma once
 // Reading printed PDFs back for the print tests: the words of each page with
 // their boxes (pdftotext -bbox), in points from the top-left of the paper.
+#include "common/TestSupport.h"
+
 #include <QDate>
 #include <QList>
 #include <algorithm>
@@ -84,11 +86,10 @@ inline QString Joined(const QList<PdfWord> &words)
 inline PdfText ReadPdf(const QString &path)
 {
     PdfText result;
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    QByteArray text;
+    if (!PdfToText(path, {QStringLiteral("-bbox")}, &text))
         return result;
-    QXmlStreamReader xml(p.readAllStandardOutput());
+    QXmlStreamReader xml(text);
     int page = -1;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
