@@ -5,10 +5,12 @@
 #include "widgets/FileDialog.h"
 #include "widgets/Guard.h"
 #include "widgets/MessageBox.h"
+#include "widgets/Modal.h"
 #include "archives/ArchiveNames.h"
 #include "checks/ArchiveCheck.h"
 #include "output/ExportTables.h"
 #include "output/XlsxFile.h"
+#include "history/ui/TfrmStoricoArchivio.h"
 #include "output/ui/ListPrint.h"
 #include "storage/HiddenRecords.h"
 #include "storage/SafeFile.h"
@@ -80,6 +82,10 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
                        static_cast<QWidget *>(btnEliminate), static_cast<QWidget *>(btnEsporta),
                        static_cast<QWidget *>(cmbTabella)})
         actions->addWidget(w);
+    btnStorico = Button(QStringLiteral("Storico"), "btnStorico", this);
+    btnStorico->setToolTip(QStringLiteral("Mostra le modifiche delle schede in un periodo e il proprietario di un "
+                                          "immobile a una data."));
+    actions->addWidget(btnStorico);
     actions->addStretch(1);
 
     grdRisultati = new QTableWidget(this);
@@ -119,6 +125,7 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
     GuardedConnect(btnStampa, &QPushButton::clicked, this, &TfrmStrumenti::btnStampaClick);
     GuardedConnect(btnConferma, &QPushButton::clicked, this, &TfrmStrumenti::btnConfermaClick);
     GuardedConnect(btnRipristina, &QPushButton::clicked, this, &TfrmStrumenti::btnRipristinaClick);
+    GuardedConnect(btnStorico, &QPushButton::clicked, this, &TfrmStrumenti::btnStoricoClick);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
     GuardedConnect(grdRisultati, &QTableWidget::cellDoubleClicked, this,
                    [this](int row, int) { grdRisultatiDblClick(row); });
@@ -276,8 +283,9 @@ void TfrmStrumenti::btnConfermaClick()
     if (m_mode != Mode::Importa || m_import.rows.isEmpty())
         return;
     const qsizetype count = m_import.rows.size();
+    QString avvisoStorico;
     try {
-        CsvImport::Append(m_archive, m_import);
+        CsvImport::Append(m_archive, m_import, &avvisoStorico);
     } catch (const ArchiveError &e) {
         MessageBox::ShowError(this, QStringLiteral("Le schede non sono state importate: l'archivio è rimasto com'era."
                                                    "\r\n\r\n%1").arg(e.message()));
@@ -285,6 +293,8 @@ void TfrmStrumenti::btnConfermaClick()
     }
     Show(Mode::None, {}, {}, QStringLiteral("Schede importate: %1").arg(count));
     MessageBox::ShowInformation(this, QStringLiteral("Schede importate: %1").arg(count));
+    if (!avvisoStorico.isEmpty())
+        MessageBox::ShowWarning(this, avvisoStorico);
 }
 
 void TfrmStrumenti::btnEliminateClick()
@@ -322,13 +332,16 @@ void TfrmStrumenti::btnRipristinaClick()
     const QString owner = grdRisultati->item(row, 0) ? grdRisultati->item(row, 0)->text() : QString();
     if (!MessageBox::Confirm(this, QStringLiteral("Ripristinare la scheda numero %1 (%2)?").arg(numero).arg(owner)))
         return;
+    QString avvisoStorico;
     try {
-        HiddenRecords::Restore(m_archive, numero);
+        avvisoStorico = HiddenRecords::Restore(m_archive, numero);
     } catch (const ArchiveError &e) {
         MessageBox::ShowError(this, QStringLiteral("La scheda non è stata ripristinata.\r\n\r\n%1").arg(e.message()));
         return;
     }
     MessageBox::ShowInformation(this, QStringLiteral("La scheda numero %1 è stata ripristinata.").arg(numero));
+    if (!avvisoStorico.isEmpty())
+        MessageBox::ShowWarning(this, avvisoStorico);
     btnEliminateClick();
 }
 
@@ -360,4 +373,13 @@ void TfrmStrumenti::btnEsportaClick()
     if (MessageBox::Confirm(this, QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\n"
                                                  "Si vuole aprire il file di Excel?")))
         TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
+}
+
+void TfrmStrumenti::btnStoricoClick()
+{
+    if (!RequireArchive())
+        return;
+    auto *window = new TfrmStoricoArchivio(ArchivioScelto(), cmbArchivio->currentText(), this);
+    Modal::Exec(window);
+    delete window;
 }

@@ -32,6 +32,7 @@ public:
     QPushButton *btnConferma; // appends the rows of the CSV shown
     QPushButton *btnRipristina; // brings back the hidden record chosen
     QPushButton *btnChiudi;
+    QPushButton *btnStorico;  // opens the archive's history (Storico dell'archivio)
 
     // What a double click on a problem chose: the archive and the record
     // number to open in the record editor once the window has closed.
@@ -49,6 +50,7 @@ public slots:
     void btnStampaClick();
     void btnConfermaClick();
     void btnRipristinaClick();
+    void btnStoricoClick();
     void grdRisultatiDblClick(int row);
     void cmbArchivioChange();
 
