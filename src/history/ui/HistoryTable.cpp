@@ -42,9 +42,12 @@ QString SkippedText(const QStringList &notices)
 {
     if (notices.isEmpty())
         return QString();
-    return QStringLiteral("Attenzione: %1 righe dello storico non si possono leggere e non sono mostrate.\n%2")
-        .arg(notices.size())
-        .arg(notices.mid(0, 5).join(QLatin1Char('\n')) + (notices.size() > 5 ? QStringLiteral("\n...") : QString()));
+    const QString head = notices.size() == 1
+                             ? QStringLiteral("Attenzione: una riga dello storico non si può leggere e non è mostrata.")
+                             : QStringLiteral("Attenzione: %1 righe dello storico non si possono leggere e non sono "
+                                              "mostrate.").arg(notices.size());
+    return head + QLatin1Char('\n')
+           + (notices.mid(0, 5).join(QLatin1Char('\n')) + (notices.size() > 5 ? QStringLiteral("\n...") : QString()));
 }
 
 } // namespace HistoryTable
