@@ -8,6 +8,8 @@
 #include "history/JournalWriter.h"
 
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
