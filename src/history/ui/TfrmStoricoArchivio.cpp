@@ -9,6 +9,7 @@
 #include "widgets/MessageBox.h"
 
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,9 +21,29 @@
 #include <QVBoxLayout>
 
 namespace {
+// A date box that Tab leaves for the next box, as every other box does;
+// Qt's own moves from day to month to year first, so a user tabbing
+// through the window would be held in each date for three presses. The
+// sections are still reached by typing (a whole day moves on by itself),
+// the arrow keys and the calendar.
+class DayBox : public QDateEdit
+{
+public:
+    DayBox(const QDate &date, QWidget *parent) : QDateEdit(date, parent) {}
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+    // Entered from either side, a date is typed from its day.
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QDateEdit::focusInEvent(event);
+        setSelectedSection(QDateTimeEdit::DaySection);
+    }
+};
+
 QDateEdit *DateBox(const char *name, const QDate &date, QWidget *parent)
 {
-    auto *d = new QDateEdit(date, parent);
+    auto *d = new DayBox(date, parent);
     d->setObjectName(QString::fromLatin1(name));
     d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     d->setCalendarPopup(true);
@@ -162,9 +183,10 @@ void TfrmStoricoArchivio::btnMostraClick()
     m_printTitle = QStringLiteral("Storico dal %1 al %2 - %3").arg(Day(filter.from), Day(filter.to), m_condominio);
     QString esito = entries.isEmpty()
                         ? QStringLiteral("Nessuna modifica registrata dal %1 al %2.").arg(Day(filter.from), Day(filter.to))
-                        : QStringLiteral("Modifiche dal %1 al %2: %3, dalla più recente.")
+                        : QStringLiteral("Modifiche dal %1 al %2: %3 (campi cambiati: %4), dalla più recente.")
                               .arg(Day(filter.from), Day(filter.to))
-                              .arg(entries.size());
+                              .arg(entries.size())
+                              .arg(m_lines.size());
     const QString skipped = HistoryTable::SkippedText(notices);
     if (!skipped.isEmpty())
         esito += QLatin1Char('\n') + skipped;
