@@ -4,6 +4,7 @@
 // the history, never the record.
 #include "common/FullDisk.h"
 #include "common/TestSupport.h"
+#include "common/WorkbookCells.h"
 #include "history/JournalReader.h"
 #include "history/JournalWriter.h"
 
@@ -74,6 +75,8 @@ private slots:
     void badArgumentsAreRefused_data();
     void badArgumentsAreRefused();
     void damagedLineIsSkippedWithNotice();
+    void registryWorkbookCarriesTheChangesOfAPeriod_data();
+    void registryWorkbookCarriesTheChangesOfAPeriod();
     void writersAtOnceKeepWholeLinesInOrder();
     void fullDiskKeepsTheRecordAndTellsTheHistoryIsMissing();
 };
@@ -214,6 +217,12 @@ void TestHistoryCli::badArgumentsAreRefused_data()
     QTest::newRow("owner-at: no date") << QStringList{"owner-at", "@"};
     QTest::newRow("owner-at: date of another shape") << QStringList{"owner-at", "@", "2025-6-1"};
     QTest::newRow("owner-at: missing archive") << QStringList{"owner-at", "Manca.vlr", "2025-06-01"};
+    QTest::newRow("export: changes of no such day")
+        << QStringList{"export", "registro", "@", "@out", "--xlsx", "--variazioni", "2025-01-01", "2025-13-01"};
+    QTest::newRow("export: changes of the owners table")
+        << QStringList{"export", "proprietari", "@", "@out", "--xlsx", "--variazioni", "2025-01-01", "2025-12-31"};
+    QTest::newRow("export: changes without --xlsx")
+        << QStringList{"export", "registro", "@", "@out", "--xls", "--variazioni", "2025-01-01", "2025-12-31"};
 }
 
 void TestHistoryCli::badArgumentsAreRefused()
@@ -226,6 +235,8 @@ void TestHistoryCli::badArgumentsAreRefused()
     for (QString &a : args) {
         if (a == QLatin1String("@"))
             a = path;
+        else if (a == QLatin1String("@out"))
+            a = env.path("Registro.xlsx");
         else if (a == QLatin1String("Manca.vlr"))
             a = env.path(a);
     }
@@ -234,6 +245,7 @@ void TestHistoryCli::badArgumentsAreRefused()
     QVERIFY(run.out.isEmpty());
     QVERIFY(!run.err.isEmpty());
     QVERIFY(!QFileInfo::exists(env.path("Manca.vlr")));
+    QVERIFY(!QFileInfo::exists(env.path("Registro.xlsx")));
     QCOMPARE(ReadAll(History::JournalPathFor(path)), journal);
 }
 
@@ -261,6 +273,55 @@ void TestHistoryCli::damagedLineIsSkippedWithNotice()
     QCOMPARE(owners.exitCode, 0);
     QCOMPARE(owners.out, QByteArray("1\tBianchi Anna\n"));
     QVERIFY(owners.err.contains("Riga 2 dello storico illeggibile"));
+}
+
+void TestHistoryCli::registryWorkbookCarriesTheChangesOfAPeriod_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QList<QStringList>>("rows"); // the Variazioni sheet below its header
+    const QStringList created{"2025-01-10 09:00:00", "vm", "", "nuova scheda", "1", "Condomino", "", "Rossi Mario"};
+    const QStringList sold{"2025-06-01 10:30:00", "vm", "", "modifica", "1", "Condomino", "Rossi Mario", "Bianchi Anna"};
+    QTest::newRow("the whole year, oldest first")
+        << "2025-01-01" << "2025-12-31"
+        << QList<QStringList>{created, {"2025-01-10 09:00:00", "vm", "", "nuova scheda", "1", "Visibile", "", "OK"}, sold};
+    QTest::newRow("the day of the sale") << "2025-06-01" << "2025-06-01" << QList<QStringList>{sold};
+    QTest::newRow("a period without changes") << "2025-02-01" << "2025-05-31" << QList<QStringList>{};
+}
+
+// The registry's workbook with the sheet of the changes, written from the
+// journal of the real commands, dated on the days of a sale.
+void TestHistoryCli::registryWorkbookCarriesTheChangesOfAPeriod()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QList<QStringList>, rows);
+    TestEnvironment env;
+    const QString path = env.path("Aurora.vlr");
+    QCOMPARE(RunCli({"add", path, "-"}, R"([{"Condomino":"Rossi Mario"}])").exitCode, 0);
+    QCOMPARE(RunCli({"set", path, "1", "-"}, R"({"Condomino":"Bianchi Anna"})").exitCode, 0);
+    Redate(path, {"2025-01-10 09:00:00", "2025-06-01 10:30:00"});
+
+    const QString xlsx = env.path("Registro.xlsx");
+    const CliRun run = RunCli({"export", "registro", path, xlsx, "--xlsx", "--variazioni", from, to});
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    QCOMPARE(WorkbookSheetNames(xlsx), (QStringList{"Vellora", "Variazioni"}));
+    QList<QStringList> cells = WorkbookSheetCells(xlsx, 2);
+    QVERIFY(!cells.isEmpty());
+    QCOMPARE(cells.takeFirst(),
+             (QStringList{"Data e ora", "Postazione", "Utente", "Operazione", "N.", "Campo", "Prima", "Dopo"}));
+    // Workstation and user are this machine's; the rest as the journal says.
+    for (QStringList &row : cells) {
+        QCOMPARE(row.value(1), History::Workstation());
+        QCOMPARE(row.value(2), History::UserName());
+        while (row.size() < 8)
+            row.append(QString());
+        row[1] = QStringLiteral("vm");
+        row[2].clear();
+    }
+    QCOMPARE(cells, rows);
+    // The registry's own sheet is the one export always writes.
+    QVERIFY(WorkbookSheetCells(xlsx, 1).value(1).contains(QStringLiteral("Bianchi Anna")));
 }
 
 // Four workstations change the same record at once, each many times in a

@@ -7,6 +7,7 @@
 #include "app/ui/WindowRegistry.h"
 #include "common/FullDisk.h"
 #include "common/TestSupport.h"
+#include "common/WorkbookCells.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "history/JournalReader.h"
 #include "history/JournalWriter.h"
@@ -19,6 +20,7 @@
 #include "widgets/Modal.h"
 #include "widgets/PrintDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -110,6 +112,7 @@ private slots:
     void archiveHistoryByPeriodAndText();
     void ownerOfAUnitOnADate_data();
     void ownerOfAUnitOnADate();
+    void registryWorkbookWithTheChangesOfAPeriod();
 
 private:
     TestEnvironment *m_env = nullptr;
@@ -429,6 +432,47 @@ void TestHistoryWindows::ownerOfAUnitOnADate()
         QCOMPARE(w.btnStampa->isEnabled(), !owners.isEmpty());
         QVERIFY(MessageBox::TakeShown().isEmpty());
     });
+}
+
+// Esporta .xlsx of the registry with "le variazioni dal ... al ...": the
+// workbook gets the sheet Variazioni with the changes of that period; the
+// owners table has no such sheet, and neither has the registry unasked.
+void TestHistoryWindows::registryWorkbookWithTheChangesOfAPeriod()
+{
+    WriteYear(m_archive);
+    TfrmStrumenti w;
+    w.cmbArchivio->setCurrentIndex(w.cmbArchivio->findData(QStringLiteral("Aurora.vlr")));
+    const QString xlsx = m_env->path("Vellora.xlsx");
+
+    w.cmbTabella->setCurrentIndex(1);
+    QVERIFY(!w.chkVariazioni->isEnabled());
+    w.cmbTabella->setCurrentIndex(0);
+    QVERIFY(w.chkVariazioni->isEnabled());
+    MessageBox::QueueAnswer(MessageBox::No); // do not open the file
+    w.btnEsporta->click();
+    QCOMPARE(WorkbookSheetNames(xlsx), QStringList{"Vellora"});
+
+    w.chkVariazioni->setChecked(true);
+    w.dtVariazioniDal->setDate(QDate(2025, 3, 10));
+    w.dtVariazioniAl->setDate(QDate(2025, 5, 31));
+    MessageBox::QueueAnswer(MessageBox::No);
+    w.btnEsporta->click();
+    QCOMPARE(Kinds(MessageBox::TakeShown()), (QStringList{"Confirmation", "Confirmation"}));
+    QCOMPARE(WorkbookSheetNames(xlsx), (QStringList{"Vellora", "Variazioni"}));
+    const QList<QStringList> cells = WorkbookSheetCells(xlsx, 2);
+    QCOMPARE(cells.size(), 4);
+    QCOMPARE(cells[1], (QStringList{"2025-03-10 11:00:00", "PC-UFFICIO", "anna", "modifica", "1", "Condomino",
+                                    "Rossi Mario", "Bianchi Anna"}));
+    QCOMPARE(cells[3].mid(5), (QStringList{"ViaImmobile", "", "Via Po 5"}));
+    QVERIFY2(w.lblEsito->text().contains(QStringLiteral("Foglio Variazioni: 3 campi cambiati")),
+             qPrintable(w.lblEsito->text()));
+
+    // A period the wrong way round writes nothing.
+    const QByteArray before = ReadAll(xlsx);
+    w.dtVariazioniDal->setDate(QDate(2025, 6, 1));
+    w.btnEsporta->click();
+    QCOMPARE(Kinds(MessageBox::TakeShown()), QStringList{"Warning"});
+    QCOMPARE(ReadAll(xlsx), before);
 }
 
 QTEST_MAIN(TestHistoryWindows)

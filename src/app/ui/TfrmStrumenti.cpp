@@ -10,12 +10,15 @@
 #include "checks/ArchiveCheck.h"
 #include "output/ExportTables.h"
 #include "output/XlsxFile.h"
+#include "history/VariationsSheet.h"
+#include "history/ui/DayBox.h"
 #include "history/ui/TfrmStoricoArchivio.h"
 #include "output/ui/ListPrint.h"
 #include "storage/HiddenRecords.h"
 #include "storage/SafeFile.h"
 #include "storage/TArchivio.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -87,6 +90,30 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
                                           "immobile a una data."));
     actions->addWidget(btnStorico);
     actions->addStretch(1);
+    auto *variations = new QHBoxLayout;
+    chkVariazioni = new QCheckBox(QStringLiteral("Esporta il registro con le variazioni dal"), this);
+    chkVariazioni->setObjectName(QStringLiteral("chkVariazioni"));
+    chkVariazioni->setToolTip(QStringLiteral("Aggiunge alla cartella di lavoro del registro il foglio Variazioni, "
+                                             "con le modifiche registrate nel periodo."));
+    const QDate today = QDate::currentDate();
+    dtVariazioniDal = new DayBox(QDate(today.year() - 1, 1, 1), this);
+    dtVariazioniDal->setObjectName(QStringLiteral("dtVariazioniDal"));
+    dtVariazioniAl = new DayBox(today, this);
+    dtVariazioniAl->setObjectName(QStringLiteral("dtVariazioniAl"));
+    variations->addWidget(chkVariazioni);
+    variations->addWidget(dtVariazioniDal);
+    variations->addWidget(new QLabel(QStringLiteral("al"), this));
+    variations->addWidget(dtVariazioniAl);
+    variations->addStretch(1);
+    // Only the registry has the sheet.
+    const auto registryChosen = [this] {
+        const bool registry = cmbTabella->currentIndex() == 0;
+        chkVariazioni->setEnabled(registry);
+        dtVariazioniDal->setEnabled(registry);
+        dtVariazioniAl->setEnabled(registry);
+    };
+    connect(cmbTabella, &QComboBox::currentIndexChanged, this, registryChosen);
+    registryChosen();
 
     grdRisultati = new QTableWidget(this);
     grdRisultati->setObjectName(QStringLiteral("grdRisultati"));
@@ -114,6 +141,7 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(actions);
+    layout->addLayout(variations);
     layout->addWidget(grdRisultati, 1);
     layout->addWidget(lblEsito);
     layout->addLayout(bottom);
@@ -357,19 +385,42 @@ void TfrmStrumenti::btnEsportaClick()
         ReadFailed(QStringLiteral("Nessun file è stato esportato."));
         return;
     }
+    QList<XlsxFile::Sheet> more;
+    QStringList skipped;
+    if (cmbTabella->currentIndex() == 0 && chkVariazioni->isChecked()) {
+        if (dtVariazioniDal->date() > dtVariazioniAl->date()) {
+            MessageBox::ShowWarning(this, QStringLiteral("Attenzione: la data iniziale del periodo delle variazioni è "
+                                                         "successiva a quella finale."));
+            return;
+        }
+        XlsxFile::Sheet sheet;
+        QString journalError;
+        if (!History::VariationsSheet(ArchivioScelto(), dtVariazioniDal->date(), dtVariazioniAl->date(), sheet,
+                                      skipped, journalError)) {
+            MessageBox::ShowError(this, QStringLiteral("Impossibile leggere lo storico dell'archivio: nessun file è "
+                                                       "stato esportato.\r\n\r\n%1").arg(journalError));
+            return;
+        }
+        more.append(sheet);
+    }
     QByteArray workbook;
     QString error;
     QString fileName = table.fileName;
     fileName.replace(QRegularExpression(QStringLiteral("\\.xls$")), QStringLiteral(".xlsx"));
     const QString path = ProgramFolder() + fileName;
-    if (!XlsxFile::Build(table.worksheet, ExportTables::ExportColumns(table), rows, workbook, error)
+    if (!XlsxFile::Build(table.worksheet, ExportTables::ExportColumns(table), rows, more, workbook, error)
         || !SafeFile::Write(path, workbook, &error)) {
         MessageBox::ShowPlain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                                    "Accertarsi che il file di Excel non sia già aperto.\n\r\n\r%1")
                                         .arg(error));
         return;
     }
-    Show(Mode::None, {}, {}, QStringLiteral("Esportate %1 schede in %2.").arg(rows.size()).arg(fileName));
+    QString esito = QStringLiteral("Esportate %1 schede in %2.").arg(rows.size()).arg(fileName);
+    if (!more.isEmpty())
+        esito += QStringLiteral(" Foglio Variazioni: %1 campi cambiati.").arg(more.first().rows.size());
+    if (!skipped.isEmpty())
+        esito += QStringLiteral(" Righe dello storico illeggibili, saltate: %1.").arg(skipped.size());
+    Show(Mode::None, {}, {}, esito);
     if (MessageBox::Confirm(this, QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\n"
                                                  "Si vuole aprire il file di Excel?")))
         TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));

@@ -2,6 +2,7 @@
 
 #include "history/JournalReader.h"
 #include "history/OwnerOnDate.h"
+#include "history/ui/DayBox.h"
 #include "history/ui/HistoryTable.h"
 #include "output/ui/ListPrint.h"
 #include "storage/TextRules.h"
@@ -9,7 +10,6 @@
 #include "widgets/MessageBox.h"
 
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,32 +21,10 @@
 #include <QVBoxLayout>
 
 namespace {
-// A date box that Tab leaves for the next box, as every other box does;
-// Qt's own moves from day to month to year first, so a user tabbing
-// through the window would be held in each date for three presses. The
-// sections are still reached by typing (a whole day moves on by itself),
-// the arrow keys and the calendar.
-class DayBox : public QDateEdit
-{
-public:
-    DayBox(const QDate &date, QWidget *parent) : QDateEdit(date, parent) {}
-
-protected:
-    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
-    // Entered from either side, a date is typed from its day.
-    void focusInEvent(QFocusEvent *event) override
-    {
-        QDateEdit::focusInEvent(event);
-        setSelectedSection(QDateTimeEdit::DaySection);
-    }
-};
-
 QDateEdit *DateBox(const char *name, const QDate &date, QWidget *parent)
 {
     auto *d = new DayBox(date, parent);
     d->setObjectName(QString::fromLatin1(name));
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    d->setCalendarPopup(true);
     return d;
 }
 
