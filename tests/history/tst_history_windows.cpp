@@ -4,6 +4,7 @@
 // dell'archivio shows a period's changes and the owner of a unit on a date;
 // a full disk costs the history, and the user is told, never the record.
 #include "app/ui/TfrmStrumenti.h"
+#include "archives/ui/TfrmApriArchivio.h"
 #include "app/ui/WindowRegistry.h"
 #include "common/FullDisk.h"
 #include "common/TestSupport.h"
@@ -25,6 +26,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -113,6 +115,7 @@ private slots:
     void ownerOfAUnitOnADate_data();
     void ownerOfAUnitOnADate();
     void registryWorkbookWithTheChangesOfAPeriod();
+    void deletedArchiveTakesItsHistoryAlong();
 
 private:
     TestEnvironment *m_env = nullptr;
@@ -473,6 +476,34 @@ void TestHistoryWindows::registryWorkbookWithTheChangesOfAPeriod()
     w.btnEsporta->click();
     QCOMPARE(Kinds(MessageBox::TakeShown()), QStringList{"Warning"});
     QCOMPARE(ReadAll(xlsx), before);
+}
+
+// A condominium deleted from the chooser leaves no history behind that a
+// new condominium of the same name would show as its own; another
+// condominium's history stays.
+void TestHistoryWindows::deletedArchiveTakesItsHistoryAlong()
+{
+    WriteYear(m_archive);
+    const QString other = m_env->path("Borgo.vlr");
+    WriteYear(other);
+    frmApriArchivio->lblFile.clear();
+    frmApriArchivio->show();
+    QListWidget *list = frmApriArchivio->lstFiles;
+    const QList<QListWidgetItem *> found = list->findItems(QStringLiteral("Aurora.vlr"), Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    list->setCurrentItem(found.first());
+    found.first()->setSelected(true);
+    MessageBox::QueueAnswer(MessageBox::Yes);
+    frmApriArchivio->btnElimina->click();
+    frmApriArchivio->hide();
+    QCOMPARE(Kinds(MessageBox::TakeShown()), (QStringList{"Confirmation", "Information"}));
+    QVERIFY(!QFileInfo::exists(m_archive));
+    QVERIFY(!QFileInfo::exists(History::JournalPathFor(m_archive)));
+    QVERIFY(QFileInfo::exists(History::JournalPathFor(other)));
+
+    // The same name again starts with no past.
+    WriteArchive(m_archive, {MakeScheda({{"Condomino", "Nuovo"}})});
+    QVERIFY(JournalChanges(m_archive).isEmpty());
 }
 
 QTEST_MAIN(TestHistoryWindows)
