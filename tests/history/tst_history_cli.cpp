@@ -391,7 +391,10 @@ void TestHistoryCli::fullDiskKeepsTheRecordAndTellsTheHistoryIsMissing()
     const CliRun set = RunCli({"set", path, "1", "-"}, R"({"Condomino":"Bianchi Anna"})");
     QCOMPARE(set.exitCode, 0);
     QVERIFY2(set.err.contains(kFullDiskNotice), set.err.constData());
+#ifndef Q_OS_WIN
+    // The system's own words for it (Windows has others).
     QVERIFY2(set.err.contains(QString::fromLocal8Bit(strerror(ENOSPC)).toUtf8()), set.err.constData());
+#endif
     QVERIFY(RunCli({"dump", path}).out.contains("\"Condomino\": \"Bianchi Anna\""));
     QCOMPARE(ReadAll(History::JournalPathFor(path)), QByteArray());
 
