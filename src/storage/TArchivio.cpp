@@ -34,7 +34,6 @@ RecordJournal *g_journal = nullptr;
 } // namespace
 
 void TArchivio::SetJournal(RecordJournal *journal) { g_journal = journal; }
-RecordJournal *TArchivio::Journal() { return g_journal; }
 
 void TArchivio::IgnoreFileSizeSignal()
 {

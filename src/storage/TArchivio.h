@@ -52,7 +52,6 @@ public:
     // The keeper of the archives' history, told of every record written
     // (RecordJournal.h); null records nothing. Set once at start.
     static void SetJournal(RecordJournal *journal);
-    static RecordJournal *Journal();
 
     TArchivio() = default;
     ~TArchivio();
