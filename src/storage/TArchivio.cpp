@@ -21,16 +21,15 @@
 namespace {
 constexpr int kReadAhead = 128; // records per read while scanning
 
+// The keeper of the history of every archive this program writes.
+RecordJournal *g_journal = nullptr;
+
 QString NotAnArchive(const QString &path, bool isDir)
 {
     return isDir ? QStringLiteral("%1 è una cartella, non un archivio.").arg(path)
                  : QStringLiteral("%1 non è un file normale (è una pipe o un dispositivo) e non può essere un archivio.")
                        .arg(path);
 }
-} // namespace
-
-namespace {
-RecordJournal *g_journal = nullptr;
 } // namespace
 
 void TArchivio::SetJournal(RecordJournal *journal) { g_journal = journal; }
