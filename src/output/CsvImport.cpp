@@ -343,7 +343,7 @@ bool ReadFile(const QString &path, Result &result, QString &error)
     return Parse(bytes, result, error);
 }
 
-int Append(const QString &archivePath, const Result &result)
+int Append(const QString &archivePath, const Result &result, QString *avvisoStorico)
 {
     QList<TScheda> schede;
     schede.reserve(result.rows.size());
@@ -351,7 +351,10 @@ int Append(const QString &archivePath, const Result &result)
         schede.append(row.scheda);
     TArchivio archivio;
     archivio.Apri(archivePath);
+    archivio.SetOrigin(RecordJournal::Origin::Imported);
     const int first = archivio.AggiungiTutte(schede);
+    if (avvisoStorico)
+        *avvisoStorico = archivio.AvvisoStorico();
     archivio.Chiudi();
     return first;
 }
@@ -374,11 +377,13 @@ bool ImportFile(const QString &csvPath, const QString &archivePath, Imported &im
     // Second pass: the same rows, appended one by one as one batch.
     TArchivio archivio;
     archivio.Apri(archivePath);
+    archivio.SetOrigin(RecordJournal::Origin::Imported);
     TArchivio::Lotto lotto(archivio, count);
     QString again;
     if (!Scan(bytes, head, [&lotto](Row &row) { lotto.Aggiungi(row.scheda); }, again))
         throw ArchiveError(again); // cannot be: the same bytes were read once already
     imported.first = lotto.Concludi();
+    imported.avvisoStorico = archivio.AvvisoStorico();
     archivio.Chiudi();
     imported.rows = int(count);
     return true;

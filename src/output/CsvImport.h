@@ -45,14 +45,17 @@ bool Parse(const QByteArray &bytes, Result &result, QString &error);
 bool ReadFile(const QString &path, Result &result, QString &error);
 
 // Appends every row to the archive, all or nothing, under the append lock;
-// returns the number of the first. Throws ArchiveError.
-int Append(const QString &archivePath, const Result &result);
+// returns the number of the first. Throws ArchiveError. 'avvisoStorico',
+// when given, gets the notice of a history journal that could not be
+// written (TArchivio::AvvisoStorico), else empty.
+int Append(const QString &archivePath, const Result &result, QString *avvisoStorico = nullptr);
 
 // What ImportFile did.
 struct Imported {
     int rows = 0;      // records appended
     int first = 0;     // number of the first
     QStringList notes; // texts stored with near letters, then texts cut, row by row
+    QString avvisoStorico; // the rows are stored, but their history could not be written
 };
 
 // Reads a CSV file as ReadFile does and appends its rows as Append does, all

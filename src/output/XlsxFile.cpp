@@ -121,6 +121,12 @@ QString LibraryName()
 bool Build(const QString &worksheet, const QList<ExcelFile::Column> &columns, const QList<QStringList> &rows,
            QByteArray &workbook, QString &error)
 {
+    return Build(worksheet, columns, rows, {}, workbook, error);
+}
+
+bool Build(const QString &worksheet, const QList<ExcelFile::Column> &columns, const QList<QStringList> &rows,
+           const QList<Sheet> &more, QByteArray &workbook, QString &error)
+{
     const Api *lxw = LoadApi(error);
     if (!lxw)
         return false;
@@ -142,11 +148,6 @@ bool Build(const QString &worksheet, const QList<ExcelFile::Column> &columns, co
         error = QStringLiteral("Impossibile creare la cartella di lavoro.");
         return false;
     }
-    // A worksheet name holds at most 31 characters and none of []:*?/\ .
-    QString sheetName = worksheet.left(31);
-    for (const QChar c : QStringLiteral("[]:*?/\\"))
-        sheetName.replace(c, QLatin1Char('_'));
-    lxw_worksheet *sheet = lxw->workbook_add_worksheet(book, Utf8(sheetName).constData());
     lxw_format *header = lxw->workbook_add_format(book);
     lxw->format_set_bold(header);
     lxw->format_set_num_format(header, "@");
@@ -156,25 +157,41 @@ bool Build(const QString &worksheet, const QList<ExcelFile::Column> &columns, co
     lxw->format_set_align(text, LXW_ALIGN_LEFT);
 
     lxw_error e = LXW_NO_ERROR;
-    for (lxw_col_t c = 0; c < lxw_col_t(columns.size()) && e == LXW_NO_ERROR; ++c)
-        e = lxw->worksheet_set_column_pixels(sheet, c, c, uint32_t(columns[c].width), text);
-    if (e == LXW_NO_ERROR)
-        lxw->worksheet_freeze_panes(sheet, 1, 0);
-    for (lxw_col_t c = 0; c < lxw_col_t(columns.size()) && e == LXW_NO_ERROR; ++c)
-        e = lxw->worksheet_write_string(sheet, 0, c, Utf8(columns[c].label).constData(), header);
-    lxw_row_t r = 1;
-    for (const QStringList &row : rows) {
-        if (e != LXW_NO_ERROR)
-            break;
-        for (lxw_col_t c = 0; c < lxw_col_t(columns.size()) && e == LXW_NO_ERROR; ++c) {
-            // The same text the .xls file holds: trimmed, nothing escaped
-            // (the library writes proper XML).
-            const QString cell = TextRules::Trim(row.value(columns[c].gridColumn));
-            if (!cell.isEmpty())
-                e = lxw->worksheet_write_string(sheet, r, c, Utf8(cell).constData(), text);
+    const auto writeSheet = [&](const QString &name, const QList<ExcelFile::Column> &cols,
+                                const QList<QStringList> &cells) {
+        // A worksheet name holds at most 31 characters and none of []:*?/\ .
+        QString sheetName = name.left(31);
+        for (const QChar c : QStringLiteral("[]:*?/\\"))
+            sheetName.replace(c, QLatin1Char('_'));
+        lxw_worksheet *sheet = lxw->workbook_add_worksheet(book, Utf8(sheetName).constData());
+        if (!sheet) {
+            e = LXW_ERROR_MEMORY_MALLOC_FAILED;
+            return;
         }
-        ++r;
-    }
+        for (lxw_col_t c = 0; c < lxw_col_t(cols.size()) && e == LXW_NO_ERROR; ++c)
+            e = lxw->worksheet_set_column_pixels(sheet, c, c, uint32_t(cols[c].width), text);
+        if (e == LXW_NO_ERROR)
+            lxw->worksheet_freeze_panes(sheet, 1, 0);
+        for (lxw_col_t c = 0; c < lxw_col_t(cols.size()) && e == LXW_NO_ERROR; ++c)
+            e = lxw->worksheet_write_string(sheet, 0, c, Utf8(cols[c].label).constData(), header);
+        lxw_row_t r = 1;
+        for (const QStringList &row : cells) {
+            if (e != LXW_NO_ERROR)
+                break;
+            for (lxw_col_t c = 0; c < lxw_col_t(cols.size()) && e == LXW_NO_ERROR; ++c) {
+                // The same text the .xls file holds: trimmed, nothing escaped
+                // (the library writes proper XML).
+                const QString cell = TextRules::Trim(row.value(cols[c].gridColumn));
+                if (!cell.isEmpty())
+                    e = lxw->worksheet_write_string(sheet, r, c, Utf8(cell).constData(), text);
+            }
+            ++r;
+        }
+    };
+    writeSheet(worksheet, columns, rows);
+    for (const Sheet &s : more)
+        if (e == LXW_NO_ERROR)
+            writeSheet(s.name, s.columns, s.rows);
     const lxw_error closed = lxw->workbook_close(book); // frees the workbook in any case
     if (e == LXW_NO_ERROR)
         e = closed;

@@ -18,6 +18,17 @@ namespace XlsxFile {
 bool Build(const QString &worksheet, const QList<ExcelFile::Column> &columns, const QList<QStringList> &rows,
            QByteArray &workbook, QString &error);
 
+// A further worksheet of the same kind (the registry's "Variazioni").
+struct Sheet {
+    QString name;
+    QList<ExcelFile::Column> columns;
+    QList<QStringList> rows;
+};
+
+// The export table's worksheet first, then the further ones in their order.
+bool Build(const QString &worksheet, const QList<ExcelFile::Column> &columns, const QList<QStringList> &rows,
+           const QList<Sheet> &more, QByteArray &workbook, QString &error);
+
 // The file name of the library that writes workbooks ("libxlsxwriter.so.4"
 // on Linux). It is loaded on the first workbook: from the program folder's
 // lib/ when that holds a file of this name, else from the system's places.

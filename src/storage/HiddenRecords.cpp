@@ -20,7 +20,7 @@ QList<Hidden> List(const QString &path)
     return hidden;
 }
 
-void Restore(const QString &path, int n)
+QString Restore(const QString &path, int n)
 {
     // Opening for writing would create a missing archive.
     if (!QFileInfo::exists(path))
@@ -32,7 +32,9 @@ void Restore(const QString &path, int n)
             throw ArchiveError(QStringLiteral("La scheda numero %1 non è eliminata: non c'è nulla da ripristinare.").arg(n));
         scheda.Set(TScheda::Visibile, QStringLiteral("OK"));
     });
+    const QString avviso = archivio.AvvisoStorico();
     archivio.Chiudi();
+    return avviso;
 }
 
 } // namespace HiddenRecords

@@ -19,7 +19,8 @@ QList<Hidden> List(const QString &path);
 // Makes record n visible again: its marker becomes "OK" and nothing else of
 // the record as stored changes, read and written under the append lock.
 // Throws ArchiveError, writing nothing, when record n does not exist or is
-// not hidden.
-void Restore(const QString &path, int n);
+// not hidden. Returns the notice of a history journal that could not be
+// written (TArchivio::AvvisoStorico), empty when it was.
+QString Restore(const QString &path, int n);
 
 } // namespace HiddenRecords

@@ -21,6 +21,9 @@
 namespace {
 constexpr int kReadAhead = 128; // records per read while scanning
 
+// The keeper of the history of every archive this program writes.
+RecordJournal *g_journal = nullptr;
+
 QString NotAnArchive(const QString &path, bool isDir)
 {
     return isDir ? QStringLiteral("%1 è una cartella, non un archivio.").arg(path)
@@ -28,6 +31,8 @@ QString NotAnArchive(const QString &path, bool isDir)
                        .arg(path);
 }
 } // namespace
+
+void TArchivio::SetJournal(RecordJournal *journal) { g_journal = journal; }
 
 void TArchivio::IgnoreFileSizeSignal()
 {
@@ -242,6 +247,7 @@ void TArchivio::Scrivi(int numero, const TScheda &scheda)
 void TArchivio::Modifica(int numero, const std::function<void(TScheda &)> &change)
 {
     requireWritable();
+    m_avvisoStorico.clear();
     FileLock lock(m_file.handle());
     TakeLock(lock);
     undoBrokenBatch(lock);
@@ -254,6 +260,7 @@ void TArchivio::Modifica(int numero, const std::function<void(TScheda &)> &chang
     readAt(offset, stored);
     TScheda scheda = stored;
     change(scheda);
+    const QByteArray history = g_journal ? g_journal->Entry(m_origin, numero, &stored, scheda) : QByteArray();
     // A write that fails part-way (a full disk: the record's first blocks fit,
     // the rest do not) would leave the new beginning of the record over its
     // old end. The bytes already written are put back as they were read,
@@ -270,6 +277,10 @@ void TArchivio::Modifica(int numero, const std::function<void(TScheda &)> &chang
         // Which of the new bytes reached the medium is unknown: all go back.
         restoreRecord(numero, offset, stored, TScheda::Size, e);
     }
+    // The record is on the medium and the lock still held: its history
+    // follows, in the order of the writes.
+    if (g_journal && !history.isEmpty())
+        m_avvisoStorico = g_journal->Append(m_path, history);
 }
 
 void TArchivio::restoreRecord(int numero, qint64 offset, const TScheda &stored, qint64 bytes,
@@ -309,6 +320,7 @@ TArchivio::Lotto::Lotto(TArchivio &archivio, qint64 count)
     : m_archivio(archivio), m_count(count)
 {
     archivio.requireWritable();
+    archivio.m_avvisoStorico.clear();
     m_lock = std::make_unique<FileLock>(archivio.m_file.handle());
     TakeLock(*m_lock);
     archivio.undoBrokenBatch(*m_lock);
@@ -338,6 +350,9 @@ void TArchivio::Lotto::Aggiungi(const TScheda &scheda)
     if (m_written >= m_count)
         throw ArchiveError(QStringLiteral("Il lotto ha già tutte le %1 schede annunciate").arg(m_count));
     // The batch starts after the last whole record, over any trailing fragment.
+    const int numero = int(m_first + m_written + 1);
+    if (g_journal)
+        m_history += g_journal->Entry(m_archivio.m_origin, numero, nullptr, scheda);
     m_archivio.writeAt((m_first + m_written) * TScheda::Size, scheda.Data(), TScheda::Size);
     ++m_written;
 }
@@ -349,6 +364,11 @@ int TArchivio::Lotto::Concludi()
     if (m_journaled)
         BatchJournal::End(m_archivio.m_path);
     m_concluded = true;
+    // The whole batch is on the medium and the lock still held: its history
+    // follows in one append.
+    if (g_journal && !m_history.isEmpty())
+        m_archivio.m_avvisoStorico = g_journal->Append(m_archivio.m_path, m_history);
+    m_history.clear();
     return int(m_first + 1);
 }
 

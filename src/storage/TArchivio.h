@@ -1,5 +1,6 @@
 #pragma once
 #include "base/MessageError.h"
+#include "storage/RecordJournal.h"
 #include "storage/TScheda.h"
 
 #include <QFile>
@@ -47,6 +48,10 @@ public:
     // at start: the signal is ignored, the write fails with an error, and the
     // writer's own undo runs (a batch leaves nothing, a record stays whole).
     static void IgnoreFileSizeSignal();
+
+    // The keeper of the archives' history, told of every record written
+    // (RecordJournal.h); null records nothing. Set once at start.
+    static void SetJournal(RecordJournal *journal);
 
     TArchivio() = default;
     ~TArchivio();
@@ -124,7 +129,18 @@ public:
         qint64 m_sizeBefore = 0; // the file's length before the batch
         bool m_journaled = false;
         bool m_concluded = false;
+        QByteArray m_history; // the journal's text of the records written so far
     };
+
+    // How the records appended from now on came (the journal tells an
+    // import from a record typed in); Typed unless set.
+    void SetOrigin(RecordJournal::Origin origin) { m_origin = origin; }
+
+    // What the last write had to say about the history of the archive: empty
+    // when its journal line was written (or there was nothing to record),
+    // else an Italian notice that the record is saved but its history could
+    // not be written. The write itself has succeeded either way.
+    QString AvvisoStorico() const { return m_avvisoStorico; }
 
     // Number of whole records in the file now.
     qint64 Conteggio() const;
@@ -151,6 +167,8 @@ private:
     QFile m_file;
     QString m_path;
     Modo m_modo = Modo::Lettura;
+    RecordJournal::Origin m_origin = RecordJournal::Origin::Typed;
+    QString m_avvisoStorico;
     int m_position = 0; // records before the current position
 
     // Read-ahead for sequential reading: whole records starting at m_bufFirst.

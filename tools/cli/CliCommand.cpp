@@ -128,6 +128,12 @@ void AppendPrintable(QString &out, const QString &text)
     }
 }
 
+void ErrHistoryNotice(const QString &notice)
+{
+    if (!notice.isEmpty())
+        Err(notice + QLatin1Char('\n'));
+}
+
 int UsageError(const Command &command)
 {
     Err(QStringLiteral("Uso: vellora-cli %1 %2\n").arg(command.name, command.usage));

@@ -51,6 +51,11 @@ void Err(const QString &text);
 // character and DEL as "?", one character for one, so columns stay put.
 void AppendPrintable(QString &out, const QString &text);
 
+// The notice of a write whose history journal could not be written (the
+// records are stored all the same, so the exit status stays as it is), on
+// stderr with its line end; nothing for an empty one.
+void ErrHistoryNotice(const QString &notice);
+
 // Prints "Uso: vellora-cli <usage>" on stderr and returns Failure.
 int UsageError(const Command &command);
 // Prints the message on stderr and returns Failure.

@@ -103,10 +103,12 @@ const Cli::Command kAdd{
         // All or nothing: a batch that fails half-way leaves the archive as
         // it was, so the same input can simply be given again.
         int first = 0;
+        QString avviso;
         try {
             TArchivio archivio;
             archivio.Apri(args[0]);
             first = archivio.AggiungiTutte(schede);
+            avviso = archivio.AvvisoStorico();
             archivio.Chiudi();
         } catch (const ArchiveError &e) {
             return Cli::Fail(e.message());
@@ -115,6 +117,7 @@ const Cli::Command kAdd{
         for (qsizetype i = 0; i < replaced.size(); ++i)
             notes += ReplacementNotes(first + int(i), replaced[i]);
         Cli::Err(notes);
+        Cli::ErrHistoryNotice(avviso);
         QString numbers;
         for (qsizetype i = 0; i < schede.size(); ++i)
             numbers += QString::number(first + i) + QLatin1Char('\n');
@@ -141,6 +144,7 @@ const Cli::Command kSet{
         if (!RecordJson::ParseChanges(input, changes, error))
             return Cli::Fail(error);
         QList<Replacements::Replacement> replaced;
+        QString avviso;
         try {
             // Read, changed and written under the append lock: a change made
             // meanwhile by another workstation is never lost.
@@ -154,11 +158,13 @@ const Cli::Command kSet{
                     throw ArchiveError(
                         QStringLiteral("La scheda %1 non può restare senza cognome e nome del condomino (Condomino).").arg(n));
             });
+            avviso = archivio.AvvisoStorico();
             archivio.Chiudi();
         } catch (const ArchiveError &e) {
             return Cli::Fail(e.message());
         }
         Cli::Err(ReplacementNotes(n, replaced));
+        Cli::ErrHistoryNotice(avviso);
         return int(Cli::Success);
     }};
 

@@ -70,11 +70,13 @@ const Cli::Command kRestore{
             return Cli::UsageError(kRestore);
         if (!Cli::ArchiveMustExist(args[0]))
             return int(Cli::Failure);
+        QString avviso;
         try {
-            HiddenRecords::Restore(args[0], n);
+            avviso = HiddenRecords::Restore(args[0], n);
         } catch (const ArchiveError &e) {
             return Cli::Fail(e.message());
         }
+        Cli::ErrHistoryNotice(avviso);
         return int(Cli::Success);
     }};
 
@@ -101,6 +103,7 @@ const Cli::Command kImport{
             notes += QLatin1Char('\n');
         }
         Cli::Err(notes);
+        Cli::ErrHistoryNotice(imported.avvisoStorico);
         Cli::OutAfterStoring(QStringLiteral("Schede importate: %1\n").arg(imported.rows), imported.rows);
         return int(Cli::Success);
     }};

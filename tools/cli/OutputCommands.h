@@ -12,9 +12,11 @@ namespace Cli {
 
 inline Command ExportCommand(std::function<int(const QStringList &args)> run)
 {
-    return {QStringLiteral("export"), QStringLiteral("registro|proprietari ARCHIVIO FILE [--xlsx]"),
+    return {QStringLiteral("export"),
+            QStringLiteral("registro|proprietari ARCHIVIO FILE [--xlsx [--variazioni AAAA-MM-GG AAAA-MM-GG]]"),
             QStringLiteral("Scrive il file di Excel del registro condominiale o di proprietari e immobili "
-                           "(con --xlsx una cartella di lavoro .xlsx con ogni cella come testo)."),
+                           "(con --xlsx una cartella di lavoro .xlsx con ogni cella come testo; con --variazioni "
+                           "il registro ha anche il foglio Variazioni, le modifiche registrate nel periodo)."),
             std::move(run)};
 }
 

@@ -1,5 +1,7 @@
 #include "CliCommand.h"
 
+#include "history/JournalWriter.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -25,6 +27,7 @@ int main(int argc, char *argv[])
     Cli::KeepStandardStreamsApart();
     Cli::PrepareStandardStreams();
     TArchivio::IgnoreFileSizeSignal();
+    History::InstallJournal();
     QStringList args = Cli::ProgramArguments(argc, argv);
     // Qt gets the program's name alone (see ProgramArguments).
     int qtArgc = 1;

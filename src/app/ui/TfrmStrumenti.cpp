@@ -5,15 +5,20 @@
 #include "widgets/FileDialog.h"
 #include "widgets/Guard.h"
 #include "widgets/MessageBox.h"
+#include "widgets/Modal.h"
 #include "archives/ArchiveNames.h"
 #include "checks/ArchiveCheck.h"
 #include "output/ExportTables.h"
 #include "output/XlsxFile.h"
+#include "history/VariationsSheet.h"
+#include "history/ui/DayBox.h"
+#include "history/ui/TfrmStoricoArchivio.h"
 #include "output/ui/ListPrint.h"
 #include "storage/HiddenRecords.h"
 #include "storage/SafeFile.h"
 #include "storage/TArchivio.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -80,7 +85,35 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
                        static_cast<QWidget *>(btnEliminate), static_cast<QWidget *>(btnEsporta),
                        static_cast<QWidget *>(cmbTabella)})
         actions->addWidget(w);
+    btnStorico = Button(QStringLiteral("Storico"), "btnStorico", this);
+    btnStorico->setToolTip(QStringLiteral("Mostra le modifiche delle schede in un periodo e il proprietario di un "
+                                          "immobile a una data."));
+    actions->addWidget(btnStorico);
     actions->addStretch(1);
+    auto *variations = new QHBoxLayout;
+    chkVariazioni = new QCheckBox(QStringLiteral("Esporta il registro con le variazioni dal"), this);
+    chkVariazioni->setObjectName(QStringLiteral("chkVariazioni"));
+    chkVariazioni->setToolTip(QStringLiteral("Aggiunge alla cartella di lavoro del registro il foglio Variazioni, "
+                                             "con le modifiche registrate nel periodo."));
+    const QDate today = QDate::currentDate();
+    dtVariazioniDal = new DayBox(QDate(today.year() - 1, 1, 1), this);
+    dtVariazioniDal->setObjectName(QStringLiteral("dtVariazioniDal"));
+    dtVariazioniAl = new DayBox(today, this);
+    dtVariazioniAl->setObjectName(QStringLiteral("dtVariazioniAl"));
+    variations->addWidget(chkVariazioni);
+    variations->addWidget(dtVariazioniDal);
+    variations->addWidget(new QLabel(QStringLiteral("al"), this));
+    variations->addWidget(dtVariazioniAl);
+    variations->addStretch(1);
+    // Only the registry has the sheet.
+    const auto registryChosen = [this] {
+        const bool registry = cmbTabella->currentIndex() == 0;
+        chkVariazioni->setEnabled(registry);
+        dtVariazioniDal->setEnabled(registry);
+        dtVariazioniAl->setEnabled(registry);
+    };
+    connect(cmbTabella, &QComboBox::currentIndexChanged, this, registryChosen);
+    registryChosen();
 
     grdRisultati = new QTableWidget(this);
     grdRisultati->setObjectName(QStringLiteral("grdRisultati"));
@@ -108,6 +141,7 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(actions);
+    layout->addLayout(variations);
     layout->addWidget(grdRisultati, 1);
     layout->addWidget(lblEsito);
     layout->addLayout(bottom);
@@ -119,6 +153,7 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
     GuardedConnect(btnStampa, &QPushButton::clicked, this, &TfrmStrumenti::btnStampaClick);
     GuardedConnect(btnConferma, &QPushButton::clicked, this, &TfrmStrumenti::btnConfermaClick);
     GuardedConnect(btnRipristina, &QPushButton::clicked, this, &TfrmStrumenti::btnRipristinaClick);
+    GuardedConnect(btnStorico, &QPushButton::clicked, this, &TfrmStrumenti::btnStoricoClick);
     connect(btnChiudi, &QPushButton::clicked, this, &QDialog::reject);
     GuardedConnect(grdRisultati, &QTableWidget::cellDoubleClicked, this,
                    [this](int row, int) { grdRisultatiDblClick(row); });
@@ -276,8 +311,9 @@ void TfrmStrumenti::btnConfermaClick()
     if (m_mode != Mode::Importa || m_import.rows.isEmpty())
         return;
     const qsizetype count = m_import.rows.size();
+    QString avvisoStorico;
     try {
-        CsvImport::Append(m_archive, m_import);
+        CsvImport::Append(m_archive, m_import, &avvisoStorico);
     } catch (const ArchiveError &e) {
         MessageBox::ShowError(this, QStringLiteral("Le schede non sono state importate: l'archivio è rimasto com'era."
                                                    "\r\n\r\n%1").arg(e.message()));
@@ -285,6 +321,8 @@ void TfrmStrumenti::btnConfermaClick()
     }
     Show(Mode::None, {}, {}, QStringLiteral("Schede importate: %1").arg(count));
     MessageBox::ShowInformation(this, QStringLiteral("Schede importate: %1").arg(count));
+    if (!avvisoStorico.isEmpty())
+        MessageBox::ShowWarning(this, avvisoStorico);
 }
 
 void TfrmStrumenti::btnEliminateClick()
@@ -322,13 +360,16 @@ void TfrmStrumenti::btnRipristinaClick()
     const QString owner = grdRisultati->item(row, 0) ? grdRisultati->item(row, 0)->text() : QString();
     if (!MessageBox::Confirm(this, QStringLiteral("Ripristinare la scheda numero %1 (%2)?").arg(numero).arg(owner)))
         return;
+    QString avvisoStorico;
     try {
-        HiddenRecords::Restore(m_archive, numero);
+        avvisoStorico = HiddenRecords::Restore(m_archive, numero);
     } catch (const ArchiveError &e) {
         MessageBox::ShowError(this, QStringLiteral("La scheda non è stata ripristinata.\r\n\r\n%1").arg(e.message()));
         return;
     }
     MessageBox::ShowInformation(this, QStringLiteral("La scheda numero %1 è stata ripristinata.").arg(numero));
+    if (!avvisoStorico.isEmpty())
+        MessageBox::ShowWarning(this, avvisoStorico);
     btnEliminateClick();
 }
 
@@ -344,20 +385,52 @@ void TfrmStrumenti::btnEsportaClick()
         ReadFailed(QStringLiteral("Nessun file è stato esportato."));
         return;
     }
+    QList<XlsxFile::Sheet> more;
+    QStringList skipped;
+    if (cmbTabella->currentIndex() == 0 && chkVariazioni->isChecked()) {
+        if (dtVariazioniDal->date() > dtVariazioniAl->date()) {
+            MessageBox::ShowWarning(this, QStringLiteral("Attenzione: la data iniziale del periodo delle variazioni è "
+                                                         "successiva a quella finale."));
+            return;
+        }
+        XlsxFile::Sheet sheet;
+        QString journalError;
+        if (!History::VariationsSheet(ArchivioScelto(), dtVariazioniDal->date(), dtVariazioniAl->date(), sheet,
+                                      skipped, journalError)) {
+            MessageBox::ShowError(this, QStringLiteral("Impossibile leggere lo storico dell'archivio: nessun file è "
+                                                       "stato esportato.\r\n\r\n%1").arg(journalError));
+            return;
+        }
+        more.append(sheet);
+    }
     QByteArray workbook;
     QString error;
     QString fileName = table.fileName;
     fileName.replace(QRegularExpression(QStringLiteral("\\.xls$")), QStringLiteral(".xlsx"));
     const QString path = ProgramFolder() + fileName;
-    if (!XlsxFile::Build(table.worksheet, ExportTables::ExportColumns(table), rows, workbook, error)
+    if (!XlsxFile::Build(table.worksheet, ExportTables::ExportColumns(table), rows, more, workbook, error)
         || !SafeFile::Write(path, workbook, &error)) {
         MessageBox::ShowPlain(this, QStringLiteral("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
                                                    "Accertarsi che il file di Excel non sia già aperto.\n\r\n\r%1")
                                         .arg(error));
         return;
     }
-    Show(Mode::None, {}, {}, QStringLiteral("Esportate %1 schede in %2.").arg(rows.size()).arg(fileName));
+    QString esito = QStringLiteral("Esportate %1 schede in %2.").arg(rows.size()).arg(fileName);
+    if (!more.isEmpty())
+        esito += QStringLiteral(" Foglio Variazioni: %1 campi cambiati.").arg(more.first().rows.size());
+    if (!skipped.isEmpty())
+        esito += QStringLiteral(" Righe dello storico illeggibili, saltate: %1.").arg(skipped.size());
+    Show(Mode::None, {}, {}, esito);
     if (MessageBox::Confirm(this, QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\n"
                                                  "Si vuole aprire il file di Excel?")))
         TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
+}
+
+void TfrmStrumenti::btnStoricoClick()
+{
+    if (!RequireArchive())
+        return;
+    auto *window = new TfrmStoricoArchivio(ArchivioScelto(), cmbArchivio->currentText(), this);
+    Modal::Exec(window);
+    delete window;
 }

@@ -3,7 +3,9 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
+class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -32,6 +34,12 @@ public:
     QPushButton *btnConferma; // appends the rows of the CSV shown
     QPushButton *btnRipristina; // brings back the hidden record chosen
     QPushButton *btnChiudi;
+    QPushButton *btnStorico;  // opens the archive's history (Storico dell'archivio)
+    // The registry's workbook with the sheet "Variazioni": the changes of
+    // the period from dtVariazioniDal to dtVariazioniAl.
+    QCheckBox *chkVariazioni;
+    QDateEdit *dtVariazioniDal;
+    QDateEdit *dtVariazioniAl;
 
     // What a double click on a problem chose: the archive and the record
     // number to open in the record editor once the window has closed.
@@ -49,6 +57,7 @@ public slots:
     void btnStampaClick();
     void btnConfermaClick();
     void btnRipristinaClick();
+    void btnStoricoClick();
     void grdRisultatiDblClick(int row);
     void cmbArchivioChange();
 

@@ -1,11 +1,13 @@
 #include "base/BundledFonts.h"
 #include "app/ui/VelloraApplication.h"
 #include "app/ui/WindowRegistry.h"
+#include "history/JournalWriter.h"
 #include "storage/TArchivio.h"
 
 int main(int argc, char *argv[])
 {
     TArchivio::IgnoreFileSizeSignal();
+    History::InstallJournal();
     // Draw every window in software, without the graphics card.
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     VelloraApplication app(argc, argv);

@@ -9,6 +9,7 @@
 #include "widgets/PictureButton.h"
 #include "widgets/ShowHelp.h"
 #include "archives/ArchiveNames.h"
+#include "history/JournalWriter.h"
 #include "storage/TextRules.h"
 
 #include <QFile>
@@ -181,6 +182,13 @@ void ArchiveChooser::btnEliminaClick()
     QFile::remove(lblFile);
     if (!QFileInfo::exists(lblFile) && !QFileInfo(lblFile).isSymLink()) {
         MessageBox::ShowInformation(this, QStringLiteral("L'archivio del condominio è stato eliminato con successo."));
+        // Its history goes with it: a condominium created later under the
+        // same name must not show a past that is not its own.
+        const QString journal = History::JournalPathFor(lblFile);
+        if ((QFileInfo::exists(journal) || QFileInfo(journal).isSymLink()) && !QFile::remove(journal))
+            MessageBox::ShowWarning(this, QStringLiteral(
+                "Attenzione: non è stato possibile eliminare lo storico delle modifiche del condominio (%1).\r\n\r\n"
+                "Eliminatelo prima di creare un nuovo condominio con lo stesso nome.").arg(journal));
     } else {
         MessageBox::ShowWarning(this, QStringLiteral(
             "Attenzione: non è stato possibile eliminare l'archivio del condominio selezionato.\r\n\r\n"

@@ -16,6 +16,7 @@
 #include "checks/ui/TfrmPartitaIva.h"
 #include "editor/CampiEditor.h"
 #include "editor/ui/TfrmAllegaCartella.h"
+#include "history/ui/TfrmStoricoScheda.h"
 #include "lookup/ui/TfrmApriCondomino.h"
 #include "lookup/ui/TfrmTrovaCondomini.h"
 #include "output/ui/TfrmExpAnagrafica.h"
@@ -262,6 +263,11 @@ void TfrmProprietari::BuildLayout()
                             [] { return Artwork::Icon({29, 30}, Symbol::Bin, QColor(0xB0, 0x20, 0x20)); },
                             "Elimina la scheda corrente.");
 
+    // The record's history, at the right end of the name bar.
+    cmdStorico = sideButton("cmdStorico", {942, 61, 26, 26},
+                            [] { return Artwork::Icon({26, 26}, Symbol::Document, Qt::white); },
+                            "Mostra lo storico delle modifiche della scheda corrente.");
+
     // Bottom bar with the hint line.
     GradientWidget *shpInfo = background("shpInfo", QRect(16, 642, 962, 32), kInfoBar, kInfoBar);
     panInfo = new QLabel(S("Pronto per archiviare una nuova scheda..."), shpInfo);
@@ -290,6 +296,7 @@ void TfrmProprietari::BuildLayout()
     GuardedConnect(cmdGuida, &PictureButton::clicked, this, &TfrmProprietari::cmdGuidaClick);
     GuardedConnect(cmdEsci, &PictureButton::clicked, this, &TfrmProprietari::cmdEsciClick);
     GuardedConnect(cmdElimina, &PictureButton::clicked, this, &TfrmProprietari::cmdEliminaClick);
+    GuardedConnect(cmdStorico, &PictureButton::clicked, this, &TfrmProprietari::cmdStoricoClick);
     GuardedConnect(btnCodFisc, &PictureButton::clicked, this, &TfrmProprietari::btnCodFiscClick);
     GuardedConnect(btnPartitaIva, &PictureButton::clicked, this, &TfrmProprietari::btnPartitaIvaClick);
     GuardedConnect(btnIban, &PictureButton::clicked, this, &TfrmProprietari::btnIbanClick);
@@ -385,7 +392,7 @@ TScheda TfrmProprietari::SchedaFromEditor(const QString &visibile) const
     return s;
 }
 
-int TfrmProprietari::ScriviInArchivio(const TScheda &scheda, int n) const
+int TfrmProprietari::ScriviInArchivio(const TScheda &scheda, int n, QString &avvisoStorico) const
 {
     TArchivio archivio; // closes itself on every way out
     archivio.Apri(TextRules::Trim(lblFile));
@@ -393,6 +400,7 @@ int TfrmProprietari::ScriviInArchivio(const TScheda &scheda, int n) const
         archivio.Scrivi(n, scheda);
     else
         n = archivio.Aggiungi(scheda);
+    avvisoStorico = archivio.AvvisoStorico();
     archivio.Chiudi();
     return n;
 }
@@ -560,9 +568,10 @@ void TfrmProprietari::cmdSalvaClick()
     const QString posizione = TextRules::Trim(lblPosizione);
     const bool esistente = !posizione.isEmpty();
     TScheda scheda;
+    QString avvisoStorico;
     try {
         scheda = SchedaFromEditor(memVisibile);
-        const int numero = ScriviInArchivio(scheda, esistente ? RecordNumber(posizione) : 0);
+        const int numero = ScriviInArchivio(scheda, esistente ? RecordNumber(posizione) : 0, avvisoStorico);
         // Only a completed save changes the editor's state.
         if (!esistente)
             lblPosizione = QString::number(numero);
@@ -576,6 +585,10 @@ void TfrmProprietari::cmdSalvaClick()
                          S("Le modifiche apportate alla scheda corrente sono state salvate in archivio."));
     else
         MessageBox::Show(this, MessageBox::Information, S("La scheda corrente è stata inserita in archivio."));
+    // The record is saved either way; the user learns that its history
+    // lacks this change.
+    if (!avvisoStorico.isEmpty())
+        MessageBox::Show(this, MessageBox::Warning, avvisoStorico);
     ShowReplacements(scheda);
 }
 
@@ -709,12 +722,14 @@ void TfrmProprietari::cmdEliminaClick()
     if (!MessageBox::ConfirmIrreversible(this, S("Eliminare la scheda corrente dall'archivio?")))
         return;
 
+    QString avvisoStorico;
     try {
         TArchivio archivio; // closes itself on every way out
         archivio.Apri(TextRules::Trim(lblFile));
         archivio.Modifica(RecordNumber(posizione), [](TScheda &stored) {
             stored.Set(TScheda::Visibile, QString::fromLatin1(kMarkerHidden));
         });
+        avvisoStorico = archivio.AvvisoStorico();
         archivio.Chiudi();
     } catch (const std::exception &e) {
         MessageBox::Show(this, MessageBox::Plain, AccessMessage(e));
@@ -722,10 +737,26 @@ void TfrmProprietari::cmdEliminaClick()
     }
     memVisibile = QString::fromLatin1(kMarkerHidden);
     MessageBox::Show(this, MessageBox::Information, S("La scheda corrente è stata eliminata dall'archivio."));
+    if (!avvisoStorico.isEmpty())
+        MessageBox::Show(this, MessageBox::Warning, avvisoStorico);
     try {
         SvuotaScheda();
     } catch (...) {
     }
+}
+
+void TfrmProprietari::cmdStoricoClick()
+{
+    const QString posizione = TextRules::Trim(lblPosizione);
+    if (posizione.isEmpty()) {
+        MessageBox::Show(this, MessageBox::Warning,
+                         S("Attenzione: lo storico è disponibile soltanto per una scheda già inserita in archivio."));
+        return;
+    }
+    auto *window = new TfrmStoricoScheda(TextRules::Trim(lblFile), RecordNumber(posizione), TextRules::Trim(lblNome->text()),
+                                         this);
+    Modal::Exec(window);
+    delete window;
 }
 
 void TfrmProprietari::btnCodFiscClick()

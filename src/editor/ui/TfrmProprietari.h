@@ -56,6 +56,7 @@ public:
     PictureButton *cmdNuovo = nullptr, *cmdApri = nullptr, *cmdSalva = nullptr, *cmdDuplica = nullptr,
                   *cmdAllega = nullptr, *cmdTrova = nullptr, *cmdStampa = nullptr, *cmdEsporta = nullptr,
                   *cmdGuida = nullptr, *cmdEsci = nullptr, *cmdElimina = nullptr;
+    PictureButton *cmdStorico = nullptr; // the changes of the record shown (Storico della scheda)
     PictureButton *btnCodFisc = nullptr, *btnPartitaIva = nullptr, *btnIban = nullptr, *btnEmail = nullptr;
 
     QWidget *panContainer = nullptr;
@@ -77,6 +78,7 @@ public slots:
     void cmdGuidaClick();
     void cmdEsciClick();
     void cmdEliminaClick();
+    void cmdStoricoClick();
     void btnCodFiscClick();
     void btnPartitaIvaClick();
     void btnIbanClick();
@@ -107,7 +109,9 @@ private:
     TScheda SchedaFromEditor(const QString &visibile) const;
     // Writes the record as number n (n > 0) or appends it (n == 0); returns
     // its number. Throws on any archive failure.
-    int ScriviInArchivio(const TScheda &scheda, int n) const;
+    // Writes the record; avvisoStorico gets the notice of a history journal
+    // that could not be written (the record is saved all the same).
+    int ScriviInArchivio(const TScheda &scheda, int n, QString &avvisoStorico) const;
     void ShowReplacements(const TScheda &stored);
 
     std::array<QLineEdit *, TScheda::EditableCount> m_boxes{};
