@@ -737,6 +737,13 @@ Verification Verify(const QString &zipPath, const Progress &progress)
         listedFolded.insert(Folded(m.path));
     }
 
+    // A name refused in the manifest is not named once more for its entry.
+    auto add = [&v](const Problem &p) {
+        for (const Problem &q : v.problems)
+            if (q.kind == p.kind && q.path == p.path)
+                return;
+        v.problems.append(p);
+    };
     qint64 total = 0, done = 0;
     for (const RawEntry &e : raw)
         total += qint64(e.info.uncompressed_size);
@@ -751,27 +758,27 @@ Verification Verify(const QString &zipPath, const Progress &progress)
         if (e.name == ManifestName())
             continue; // already named above
         if (!IsSafeEntryName(name, &reason)) {
-            v.problems.append({ProblemKind::Unsafe, e.name, reason});
+            add({ProblemKind::Unsafe, e.name, reason});
             continue;
         }
         if (IsLinkOrSpecial(e.info)) {
-            v.problems.append({ProblemKind::Unsafe, e.name, QStringLiteral("collegamento o file speciale")});
+            add({ProblemKind::Unsafe, e.name, QStringLiteral("collegamento o file speciale")});
             continue;
         }
         if (e.info.flag & 1) {
-            v.problems.append({ProblemKind::Unsafe, e.name, QStringLiteral("cifrato")});
+            add({ProblemKind::Unsafe, e.name, QStringLiteral("cifrato")});
             continue;
         }
         if (folder)
             continue; // a folder entry brings nothing but the folder
         if (seen.contains(Folded(name))) {
-            v.problems.append({ProblemKind::Unsafe, e.name, QStringLiteral("presente più volte")});
+            add({ProblemKind::Unsafe, e.name, QStringLiteral("presente più volte")});
             continue;
         }
         seen.insert(Folded(name));
         const ManifestEntry *m = listed.value(name);
         if (!m) {
-            v.problems.append({ProblemKind::Extra, e.name, QString()});
+            add({ProblemKind::Extra, e.name, QString()});
             continue;
         }
         unzGoToFilePos64(r.zip, const_cast<unz64_file_pos *>(&e.pos));
@@ -794,15 +801,16 @@ Verification Verify(const QString &zipPath, const Progress &progress)
             return v;
         }
         if (!read)
-            v.problems.append({ProblemKind::Changed, name, reason});
+            add({ProblemKind::Changed, name, reason});
         else if (size != m->size)
-            v.problems.append({ProblemKind::Changed, name, QStringLiteral("dimensione %1 invece di %2").arg(size).arg(m->size)});
+            add({ProblemKind::Changed, name, QStringLiteral("dimensione %1 invece di %2").arg(size).arg(m->size)});
         else if (hash.result().toHex() != m->sha256)
-            v.problems.append({ProblemKind::Changed, name, QStringLiteral("contenuto diverso")});
+            add({ProblemKind::Changed, name, QStringLiteral("contenuto diverso")});
         v.entries.append({name, size, EntryTime(e.info)});
     }
     for (const ManifestEntry &m : v.manifest.entries)
-        if (!seen.contains(Folded(m.path)) && IsSafeEntryName(m.path))
+        if (!seen.contains(Folded(m.path)) && IsSafeEntryName(m.path)
+            && std::none_of(v.problems.cbegin(), v.problems.cend(), [&m](const Problem &p) { return p.path == m.path; }))
             v.problems.append({ProblemKind::Missing, m.path, QString()});
     return v;
 }
@@ -990,7 +998,7 @@ RestoreResult Restore(const QString &zipPath, const QString &programFolder, cons
                 return result;
             }
             QFile out(target);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
                 result.error = QStringLiteral("Impossibile estrarre %1: %2").arg(p, out.errorString());
                 return result;
             }
@@ -1001,9 +1009,15 @@ RestoreResult Restore(const QString &zipPath, const QString &programFolder, cons
             bool cancelled = false;
             qint64 size = 0;
             const bool read = ReadEntry(r, [&](const char *d, qint64 n) {
-                if (out.write(d, n) != n) {
-                    writeError = out.errorString();
-                    return false;
+                for (qint64 at = 0; at < n;) {
+                    // A short write is followed by one more, which fails
+                    // with the system's reason.
+                    const qint64 w = out.write(d + at, n - at);
+                    if (w <= 0) {
+                        writeError = out.errorString();
+                        return false;
+                    }
+                    at += w;
                 }
                 hash.addData(QByteArrayView(d, n));
                 size += n;

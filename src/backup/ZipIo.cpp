@@ -27,6 +27,10 @@ voidpf Open(voidpf opaque, const void *filename, int mode)
         qtMode = QIODevice::ReadWrite;
     else
         qtMode = QIODevice::WriteOnly | QIODevice::Truncate;
+    // Unbuffered, so that a failed write fails where it happens, with the
+    // system's reason (minizip keeps its own buffer).
+    if (qtMode != QIODevice::ReadOnly)
+        qtMode |= QIODevice::Unbuffered;
     if (!file->open(qtMode)) {
         Owner(opaque)->setError(QStringLiteral("Impossibile aprire %1: %2").arg(path, file->errorString()));
         delete file;
@@ -48,14 +52,19 @@ uLong Read(voidpf opaque, voidpf stream, void *buf, uLong size)
 uLong Write(voidpf opaque, voidpf stream, const void *buf, uLong size)
 {
     QFile *file = File(stream);
-    const qint64 n = file->write(static_cast<const char *>(buf), qint64(size));
-    // A buffered write may succeed and fail only when flushed: flushed here so
-    // that a full disk is seen at the entry where it happens.
-    if (n != qint64(size) || !file->flush()) {
-        Owner(opaque)->setError(file->errorString());
-        return n < 0 ? 0 : uLong(n == qint64(size) ? 0 : n);
+    const char *data = static_cast<const char *>(buf);
+    qint64 done = 0;
+    // A short write (the last blocks of a disk) is followed by one more, which
+    // fails with the system's reason.
+    while (done < qint64(size)) {
+        const qint64 n = file->write(data + done, qint64(size) - done);
+        if (n <= 0) {
+            Owner(opaque)->setError(file->errorString());
+            break;
+        }
+        done += n;
     }
-    return uLong(n);
+    return uLong(done);
 }
 
 ZPOS64_T Tell(voidpf, voidpf stream) { return ZPOS64_T(File(stream)->pos()); }
