@@ -1,15 +1,14 @@
 // backup, backup-verify and backup-restore: the verified copy of the program
 // folder's data, its check, and the restore from it.
 #include "CliCommand.h"
-#include "OutputCommands.h"
 
+#include "archives/ArchiveNames.h"
 #include "backup/Backup.h"
+#include "backup/HandOver.h"
 #include "base/ProgramFolder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -28,29 +27,6 @@ bool TakeOption(QStringList &args, const QString &name, QString &value)
         args.remove(i, 2);
         found = true;
         --i;
-    }
-    return true;
-}
-
-// Runs export or stampa of vellora-cli-output, beside this program, for the
-// hand-over copy; false with the reason when it fails.
-bool RunOutput(const QStringList &arguments, QString &error)
-{
-    const QString program = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(Cli::OutputProgram);
-    QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted(-1)) {
-        error = QStringLiteral("Impossibile avviare %1: %2").arg(program, process.errorString());
-        return false;
-    }
-    process.closeWriteChannel();
-    process.waitForFinished(-1);
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        error = QString::fromUtf8(process.readAllStandardError()).trimmed();
-        if (error.isEmpty())
-            error = QStringLiteral("%1 si è interrotto.").arg(program);
-        return false;
     }
     return true;
 }
@@ -78,21 +54,14 @@ const Cli::Command kBackup{
                 name.chop(4);
             options.condominio = name;
             const QString archive = QDir(options.programFolder).filePath(name + QStringLiteral(".vlr"));
-            if (!QFileInfo(archive).isFile())
+            if (!ArchiveNames::IsSafeName(name) || !QFileInfo(archive).isFile())
                 return Cli::Fail(QStringLiteral("Il condominio %1 non ha un archivio nella cartella %2.")
                                      .arg(name, QDir::toNativeSeparators(options.programFolder)));
             if (!temp.isValid())
                 return Cli::Fail(QStringLiteral("Impossibile creare una cartella temporanea: %1").arg(temp.errorString()));
-            const QString xlsx = QStringLiteral("Registro %1.xlsx").arg(name);
-            const QString pdf = QStringLiteral("Elenco %1.pdf").arg(name);
             QString error;
-            if (!RunOutput({QStringLiteral("export"), QStringLiteral("registro"), archive, temp.filePath(xlsx),
-                            QStringLiteral("--xlsx")}, error)
-                || !RunOutput({QStringLiteral("stampa"), QStringLiteral("elenco"), archive, temp.filePath(pdf), name},
-                              error))
+            if (!HandOver::MakeFiles(options.programFolder, name, temp.path(), options.extraFiles, error))
                 return Cli::Fail(QStringLiteral("Passaggio di consegne non riuscito: %1").arg(error));
-            options.extraFiles = {{QStringLiteral("Consegna/") + xlsx, temp.filePath(xlsx)},
-                                  {QStringLiteral("Consegna/") + pdf, temp.filePath(pdf)}};
         }
 
         const Backup::CopyResult result = Backup::MakeCopy(options);

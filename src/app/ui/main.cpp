@@ -1,6 +1,8 @@
 #include "base/BundledFonts.h"
 #include "app/ui/VelloraApplication.h"
 #include "app/ui/WindowRegistry.h"
+#include "backup/ui/TfrmCopia.h"
+#include "base/ProgramFolder.h"
 #include "storage/TArchivio.h"
 
 int main(int argc, char *argv[])
@@ -13,6 +15,7 @@ int main(int argc, char *argv[])
     WindowRegistry::CreateAll();
     WindowRegistry::ShowFirst();
     const int rc = app.exec();
+    AutomaticCopyAtEnd(ProgramFolder());
     WindowRegistry::DestroyAll();
     return rc;
 }
