@@ -121,7 +121,8 @@ const Cli::Command kBackupRestore{
             out += QLatin1Char('\n');
         }
         if (!result.previousFolder.isEmpty())
-            out += QStringLiteral("I file sostituiti sono in %1\n").arg(QDir::toNativeSeparators(result.previousFolder));
+            out += QStringLiteral("I file sostituiti sono in %1\n")
+                       .arg(QDir::toNativeSeparators(QDir::cleanPath(result.previousFolder)));
         Cli::Out(out);
         return int(Cli::Success);
     }};

@@ -44,6 +44,11 @@ QLineEdit *Edit(const char *name, QWidget *parent)
     return e;
 }
 
+QString Schede(qint64 n)
+{
+    return n == 1 ? QStringLiteral("1 scheda") : QStringLiteral("%1 schede").arg(n);
+}
+
 QString Shown(const QDateTime &t)
 {
     return t.isValid() ? t.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
@@ -147,6 +152,8 @@ TfrmCopia::TfrmCopia(QWidget *parent)
     grdContenuto->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdContenuto->verticalHeader()->setVisible(false);
     grdContenuto->horizontalHeader()->setStretchLastSection(true);
+    // Tab leaves the table, to the next control, as everywhere else in the window.
+    grdContenuto->setTabKeyNavigation(false);
     grdContenuto->setColumnWidth(0, 260);
     grdContenuto->setColumnWidth(1, 130);
     grdContenuto->setColumnWidth(2, 140);
@@ -244,12 +251,10 @@ void TfrmCopia::btnCopiaClick()
         MessageBox::ShowError(this, result.error);
         return;
     }
-    QString text = QStringLiteral("Copia di sicurezza completata: %1 %2, %3 %4.\r\n\r\nFile: %5")
+    QString text = QStringLiteral("Copia di sicurezza completata: %1 %2, %3.\r\n\r\nFile: %4")
                        .arg(result.archives)
                        .arg(result.archives == 1 ? QStringLiteral("condominio") : QStringLiteral("condomini"))
-                       .arg(result.records)
-                       .arg(result.records == 1 ? QStringLiteral("scheda") : QStringLiteral("schede"))
-                       .arg(QDir::toNativeSeparators(result.zipPath));
+                       .arg(Schede(result.records), QDir::toNativeSeparators(result.zipPath));
     if (!result.skipped.isEmpty())
         text += QStringLiteral("\r\n\r\nNon copiati perché non sono file normali: %1").arg(result.skipped.join(QStringLiteral(", ")));
     MessageBox::ShowInformation(this, text);
@@ -317,7 +322,9 @@ void TfrmCopia::LoadCopy(const QString &path)
     if (!m_copy.manifest.condominio.isEmpty())
         text += QStringLiteral(" Passaggio di consegne del condominio %1.").arg(m_copy.manifest.condominio);
     if (m_copy.ok()) {
-        text += QStringLiteral(" Verificata: tutti i %1 file corrispondono all'elenco.").arg(m_copy.entries.size());
+        text += m_copy.entries.size() == 1
+                    ? QStringLiteral(" Verificata: il file corrisponde all'elenco.")
+                    : QStringLiteral(" Verificata: tutti i %1 file corrispondono all'elenco.").arg(m_copy.entries.size());
     } else {
         QStringList lines;
         for (const Backup::Problem &p : m_copy.problems)
@@ -342,9 +349,8 @@ void TfrmCopia::FillArchivi()
         grdContenuto->setItem(row, 1, new QTableWidgetItem(QString::number(a.records)));
         grdContenuto->setItem(row, 2, new QTableWidgetItem(Shown(a.modified)));
         grdContenuto->setItem(row, 3, new QTableWidgetItem(
-                                          a.present ? QStringLiteral("%1 schede, %2 (sarà sostituito)")
-                                                          .arg(a.presentRecords)
-                                                          .arg(Shown(a.presentModified))
+                                          a.present ? QStringLiteral("%1, %2 (sarà sostituito)")
+                                                          .arg(Schede(a.presentRecords), Shown(a.presentModified))
                                                     : QStringLiteral("non presente")));
     }
     int attachments = 0, others = 0;
@@ -413,9 +419,12 @@ void TfrmCopia::btnRipristinaClick()
         MessageBox::ShowError(this, QString(result.error).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
         return;
     }
-    QString text = QStringLiteral("Ripristino completato: %1 file ripristinati.").arg(result.restored.size());
+    QString text = result.restored.size() == 1
+                       ? QStringLiteral("Ripristino completato: 1 file ripristinato.")
+                       : QStringLiteral("Ripristino completato: %1 file ripristinati.").arg(result.restored.size());
     if (!result.previousFolder.isEmpty())
-        text += QStringLiteral("\r\nI file sostituiti sono nella cartella %1").arg(QDir::toNativeSeparators(result.previousFolder));
+        text += QStringLiteral("\r\nI file sostituiti sono nella cartella %1.")
+                    .arg(QDir::toNativeSeparators(QDir::cleanPath(result.previousFolder)));
     MessageBox::ShowInformation(this, text);
     FillArchivi();
 }
