@@ -29,7 +29,6 @@
 
 #ifdef _WIN32
 #include <io.h>
-#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -75,7 +74,7 @@ bool IsPlainFile(const QFileInfo &info) { return info.isFile() && !info.isSymLin
 bool Sync(QFile &file)
 {
 #ifdef _WIN32
-    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))) != 0;
+    return _commit(file.handle()) == 0; // FlushFileBuffers on the file's handle
 #else
     return ::fsync(file.handle()) == 0;
 #endif
@@ -926,6 +925,20 @@ RestoreResult Restore(const QString &zipPath, const QString &programFolder, cons
 {
     RestoreResult result;
     const QString folder = Folder(programFolder);
+    // A program folder that is gone (a new disk) is made again, and removed
+    // once more when nothing could be restored into it.
+    struct MadeFolder {
+        QString path;
+        bool made = false;
+        bool keep = false;
+        ~MadeFolder()
+        {
+            if (made && !keep)
+                QDir(path).removeRecursively();
+        }
+    } made{folder};
+    if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink() && QFileInfo(QFileInfo(folder.chopped(1)).path()).isDir())
+        made.made = QDir().mkdir(folder);
     if (!QFileInfo(folder).isDir()) {
         result.error = QStringLiteral("La cartella %1 non esiste.").arg(QDir::toNativeSeparators(folder));
         return result;
@@ -1107,6 +1120,7 @@ RestoreResult Restore(const QString &zipPath, const QString &programFolder, cons
     if (!result.replaced.isEmpty())
         result.previousFolder = previous;
     result.ok = true;
+    made.keep = true;
     return result;
 }
 

@@ -4,7 +4,6 @@
 
 #ifdef _WIN32
 #include <io.h>
-#include <windows.h>
 #else
 #include <cerrno>
 #include <cstring>
@@ -90,8 +89,7 @@ long Seek(voidpf opaque, voidpf stream, ZPOS64_T offset, int origin)
 bool Sync(QFile *file)
 {
 #ifdef _WIN32
-    HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(file->handle()));
-    return FlushFileBuffers(h) != 0;
+    return _commit(file->handle()) == 0; // FlushFileBuffers on the file's handle
 #else
     return ::fsync(file->handle()) == 0;
 #endif

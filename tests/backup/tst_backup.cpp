@@ -170,7 +170,6 @@ void TestBackup::copyThenRestoreGivesBackEveryFileByteForByte()
 
     // The disk is lost: the folder comes back from the copy alone.
     QVERIFY(QDir(program).removeRecursively());
-    QVERIFY(QDir().mkpath(program));
     const CliRun restore = RunCli({"backup-restore", zip, "--cartella", program});
     QVERIFY2(restore.exitCode == 0, restore.err.constData());
     QCOMPARE(Snapshot(program), before);
@@ -382,6 +381,9 @@ void TestBackup::whatIsNoCopyExitsTwo()
     QCOMPARE(RunCli({"backup-verify", file}).exitCode, 2);
     QCOMPARE(RunCli({"backup-restore", file, "--cartella", program}).exitCode, 2);
     QCOMPARE(Snapshot(program), before);
+    // Nor is a missing program folder left made.
+    QCOMPARE(RunCli({"backup-restore", file, "--cartella", env.path("Nuova")}).exitCode, 2);
+    QVERIFY(!QFileInfo::exists(env.path("Nuova")));
 }
 
 void TestBackup::copyDuringAppendsHoldsWholeBatches()
