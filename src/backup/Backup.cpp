@@ -1081,7 +1081,24 @@ RestoreResult Restore(const QString &zipPath, const QString &programFolder, cons
         for (auto it = createdFolders.crbegin(); it != createdFolders.crend(); ++it)
             QDir().rmdir(*it);
     };
+    // An archive restored without a journal of its own in the copy must not
+    // keep the one lying beside it now: its history would describe other
+    // records, and a batch journal would make the next writer cut the
+    // restored archive. Such journals are moved aside too.
+    QStringList work = paths;
+    QSet<QString> asideOnly;
     for (const QString &p : paths) {
+        if (p.contains(QLatin1Char('/')) || !p.endsWith(QLatin1String(".vlr"), Qt::CaseInsensitive))
+            continue;
+        for (const QString &journal : {StoricoOf(p), LottoOf(p)}) {
+            const QFileInfo info(folder + journal);
+            if (!paths.contains(journal) && (info.exists() || info.isSymLink()) && !info.isDir()) {
+                work << journal;
+                asideOnly.insert(journal);
+            }
+        }
+    }
+    for (const QString &p : work) {
         const QString target = folder + p;
         const QFileInfo info(target);
         if (info.exists() || info.isSymLink()) {
@@ -1096,6 +1113,8 @@ RestoreResult Restore(const QString &zipPath, const QString &programFolder, cons
             movedAway.append({target, aside});
             result.replaced << p;
         }
+        if (asideOnly.contains(p))
+            continue;
         const QString parent = QFileInfo(target).path();
         if (!QFileInfo::exists(parent)) {
             // Noted from the outermost missing folder in, to be removed on undo.

@@ -236,6 +236,9 @@ void TestBackup::onlyOneArchiveRestoresItWithItsJournal()
     WriteFile(program + "Via Roma 3.vlr.storico", "");
     WriteFile(program + QStringLiteral("Condominio Sole è.vlr"), Records({"Resta così"}));
     WriteFile(program + "unins000.dll", "[Accesso]\r\nValore=NUOVA\r\n");
+    // A batch cut short after the copy: its journal would make the next
+    // writer cut the restored archive. It goes aside with the archive.
+    WriteFile(program + "Via Roma 3.vlr.lotto", "lunghezza prima: 0\n");
 
     const CliRun restore = RunCli({"backup-restore", zip, "--cartella", program, "--only", "Via Roma 3.vlr"});
     QVERIFY2(restore.exitCode == 0, restore.err.constData());
@@ -243,6 +246,11 @@ void TestBackup::onlyOneArchiveRestoresItWithItsJournal()
     QCOMPARE(ReadAll(program + "Via Roma 3.vlr.storico"), original.value("Via Roma 3.vlr.storico"));
     QCOMPARE(ReadAll(program + QStringLiteral("Condominio Sole è.vlr")), Records({"Resta così"}));
     QCOMPARE(ReadAll(program + "unins000.dll"), "[Accesso]\r\nValore=NUOVA\r\n");
+    QVERIFY(!QFileInfo::exists(program + "Via Roma 3.vlr.lotto"));
+    const QStringList aside = QDir(program).entryList({"Ripristino-precedente-*"}, QDir::Dirs);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(ReadAll(program + aside[0] + "/Via Roma 3.vlr.lotto"), "lunghezza prima: 0\n");
+    QCOMPARE(ReadAll(program + aside[0] + "/Via Roma 3.vlr"), Records({"Perso"}));
 
     const QMap<QString, QByteArray> now = Snapshot(program);
     const CliRun missing = RunCli({"backup-restore", zip, "--cartella", program, "--only", "Assente.vlr"});
