@@ -3,6 +3,7 @@
 #include "access/PasswordStore.h"
 #include "archives/ArchiveNames.h"
 #include "backup/ZipIo.h"
+#include "BuildSettings.h"
 #include "base/FileNames.h"
 #include "editor/Attachments.h"
 #include "output/ExportTables.h"
@@ -525,7 +526,7 @@ CopyResult MakeCopy(const CopyOptions &options, const Progress &progress)
             return result;
         }
         Manifest manifest;
-        manifest.version = QStringLiteral("3.0");
+        manifest.version = QStringLiteral(VELLORA_VERSION_VALUE);
         manifest.date = when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         manifest.workstation = QSysInfo::machineHostName();
         manifest.condominio = options.condominio;
