@@ -1,6 +1,7 @@
 // The Copia di sicurezza e ripristino window through the message and file
 // seams, the buttons that open it, and the automatic copy at the end of the
 // program with the copies it keeps.
+#include "common/FullDisk.h"
 #include "common/TestSupport.h"
 
 #include "app/ui/TfrmAvvio.h"
@@ -65,7 +66,8 @@ private slots:
     void cleanupTestCase() { WindowRegistry::DestroyAll(); }
     void copyTellsArchivesAndRecords();
     void copyWithoutFolderAsksForOne();
-    void copyThatFailsLeavesNothingAndSaysWhy();
+    void copyIntoMissingFolderSaysSo();
+    void copyOntoFullDiskTellsAndLeavesNothing();
     void restoreShowsTheCopyAndRestoresOnlyTheTicked();
     void damagedCopyCannotBeRestored();
     void restoreNotConfirmedChangesNothing();
@@ -115,7 +117,7 @@ void TestCopiaWindow::copyWithoutFolderAsksForOne()
     QCOMPARE(w.txtDestinazione->text(), QDir::toNativeSeparators(env.path("altrove")));
 }
 
-void TestCopiaWindow::copyThatFailsLeavesNothingAndSaysWhy()
+void TestCopiaWindow::copyIntoMissingFolderSaysSo()
 {
     TestEnvironment env;
     WriteFile(env.path("Aurora.vlr"), Records({"Uno"}));
@@ -124,9 +126,36 @@ void TestCopiaWindow::copyThatFailsLeavesNothingAndSaysWhy()
     w.btnCopia->click();
     const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].kind, MessageBox::Error);
+    QCOMPARE(shown[0].kind, MessageBox::Warning);
     QVERIFY2(shown[0].text.contains(QStringLiteral("non esiste")), qPrintable(shown[0].text));
     QVERIFY(!QFileInfo::exists(env.path("non esiste")));
+}
+
+void TestCopiaWindow::copyOntoFullDiskTellsAndLeavesNothing()
+{
+    TestEnvironment env;
+    WriteFile(env.path("Aurora.vlr"), Records({"Uno"}));
+    // An attachment that does not compress and does not fit.
+    QByteArray noise(400 * 1024, '\0');
+    quint32 x = 7;
+    for (char &c : noise) {
+        x = x * 1103515245u + 12345u;
+        c = char(x >> 24);
+    }
+    WriteFile(env.path("Documenti_Allegati/scansione.jpg"), noise);
+    const QString dest = env.path("chiavetta");
+    QVERIFY(QDir().mkpath(dest));
+    FullDisk disk(dest, 256);
+    QVERIFY2(disk.mounted(), qPrintable(disk.error()));
+
+    TfrmCopia w;
+    w.txtDestinazione->setText(QDir::toNativeSeparators(dest));
+    w.btnCopia->click();
+    const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageBox::Error);
+    QVERIFY2(shown[0].text.startsWith(QStringLiteral("La copia di sicurezza non è stata scritta in ")), qPrintable(shown[0].text));
+    QCOMPARE(QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestCopiaWindow::restoreShowsTheCopyAndRestoresOnlyTheTicked()

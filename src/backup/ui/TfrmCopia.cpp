@@ -95,7 +95,8 @@ TfrmCopia::TfrmCopia(QWidget *parent)
     auto *copia = new QGroupBox(QStringLiteral("Copia di sicurezza"), this);
     txtDestinazione = Edit("txtDestinazione", copia);
     txtDestinazione->setPlaceholderText(QStringLiteral("la cartella di una chiavetta USB o una cartella condivisa"));
-    txtDestinazione->setText(automatic.folder);
+    txtDestinazione->setText(QDir::toNativeSeparators(automatic.folder));
+    txtDestinazione->selectAll(); // typing replaces the proposed folder
     btnSfoglia = Button(QStringLiteral("Sfoglia..."), "btnSfoglia", copia);
     cmbContenuto = new QComboBox(copia);
     cmbContenuto->setObjectName(QStringLiteral("cmbContenuto"));
@@ -117,7 +118,7 @@ TfrmCopia::TfrmCopia(QWidget *parent)
     chkAutomatica->setObjectName(QStringLiteral("chkAutomatica"));
     chkAutomatica->setChecked(automatic.enabled);
     txtCartellaAuto = Edit("txtCartellaAuto", auto_);
-    txtCartellaAuto->setText(automatic.folder);
+    txtCartellaAuto->setText(QDir::toNativeSeparators(automatic.folder));
     btnSfogliaAuto = Button(QStringLiteral("Sfoglia..."), "btnSfogliaAuto", auto_);
     spnConserva = new QSpinBox(auto_);
     spnConserva->setObjectName(QStringLiteral("spnConserva"));
@@ -218,6 +219,11 @@ void TfrmCopia::btnCopiaClick()
     const QString destination = txtDestinazione->text().trimmed();
     if (destination.isEmpty()) {
         MessageBox::ShowWarning(this, QStringLiteral("Scegliere la cartella in cui scrivere la copia di sicurezza."));
+        txtDestinazione->setFocus();
+        return;
+    }
+    if (!QFileInfo(QDir::fromNativeSeparators(destination)).isDir()) {
+        MessageBox::ShowWarning(this, QStringLiteral("La cartella %1 non esiste: sceglierne una esistente.").arg(destination));
         txtDestinazione->setFocus();
         return;
     }
