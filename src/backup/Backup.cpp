@@ -479,7 +479,11 @@ CopyResult MakeCopy(const CopyOptions &options, const Progress &progress)
 
     const QString folder = Folder(options.programFolder);
     {
-        ZipWriter zip(partialPath, progress, total);
+        // Writing is the first half of the work, reading the copy back the second.
+        ZipWriter zip(partialPath, [&progress, &total](qint64 done, qint64 all) {
+            total = all;
+            return !progress || progress(done, all * 2);
+        }, total);
         for (const Source &s : sources) {
             if (zip.failed() || zip.cancelled())
                 break;
@@ -546,7 +550,17 @@ CopyResult MakeCopy(const CopyOptions &options, const Progress &progress)
         zip.keep();
     }
 
-    const Verification check = Verify(finalPath);
+    bool cancelled = false;
+    const Verification check = Verify(finalPath, [&](qint64 done, qint64 all) {
+        cancelled = progress && !progress(total + done * total / qMax<qint64>(all, 1), total * 2);
+        return !cancelled;
+    });
+    if (cancelled) {
+        QFile::remove(finalPath);
+        result.cancelled = true;
+        result.error = QStringLiteral("Copia di sicurezza annullata: non è stato scritto nulla.");
+        return result;
+    }
     if (!check.ok()) {
         QFile::remove(finalPath);
         result.error = QStringLiteral("La copia scritta in %1 non si rilegge uguale all'originale (%2): è stata tolta. "

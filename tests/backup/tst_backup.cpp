@@ -146,6 +146,7 @@ private slots:
     void copyDuringAppendsHoldsWholeBatches();
     void fullDiskAtDestinationLeavesNoZip();
     void restoreOntoFullDiskLeavesFolderAsItWas();
+    void cancelLeavesNothingBehind_data();
     void cancelLeavesNothingBehind();
     void handOverHoldsOneCondominium();
 };
@@ -497,8 +498,16 @@ void TestBackup::restoreOntoFullDiskLeavesFolderAsItWas()
     QCOMPARE(Snapshot(program), before);
 }
 
+void TestBackup::cancelLeavesNothingBehind_data()
+{
+    QTest::addColumn<double>("at"); // the share of the work done when Annulla is pressed
+    QTest::newRow("while writing") << 0.1;
+    QTest::newRow("while reading the copy back") << 0.75;
+}
+
 void TestBackup::cancelLeavesNothingBehind()
 {
+    QFETCH(double, at);
     TestEnvironment env;
     const QString program = env.path("Vellora/"), dest = env.path("copie/");
     QVERIFY(QDir().mkpath(dest));
@@ -506,8 +515,9 @@ void TestBackup::cancelLeavesNothingBehind()
     Backup::CopyOptions options;
     options.programFolder = program;
     options.destination = dest;
-    int calls = 0;
-    const Backup::CopyResult copy = Backup::MakeCopy(options, [&](qint64, qint64) { return ++calls < 3; });
+    const Backup::CopyResult copy = Backup::MakeCopy(options, [&](qint64 done, qint64 total) {
+        return done < at * total;
+    });
     QVERIFY(copy.cancelled);
     QVERIFY(!copy.ok);
     QCOMPARE(QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
@@ -518,10 +528,9 @@ void TestBackup::cancelLeavesNothingBehind()
     QCOMPARE(whole.records, 4);
     WriteFile(program + "Via Roma 3.vlr", Records({"Dopo"}));
     const QMap<QString, QByteArray> before = Snapshot(program);
-    calls = 0;
-    // Cancelled while extracting, after the check.
+    // The restore checks the copy, then extracts it: Annulla in either part.
     const Backup::RestoreResult restore = Backup::Restore(whole.zipPath, program, {}, [&](qint64 done, qint64 total) {
-        return done <= total / 2 || ++calls < 2;
+        return done < at * total;
     });
     QVERIFY(restore.cancelled);
     QCOMPARE(Snapshot(program), before);
