@@ -447,15 +447,22 @@ CopyResult MakeCopy(const CopyOptions &options, const Progress &progress)
     QList<Source> sources;
     if (!Collect(options, sources, result.skipped, result.error))
         return result;
-    for (const auto &[path, file] : options.extraFiles)
-        sources.append({path, file, false, {}});
-    for (const Source &s : sources) {
+    // A file whose name no restore would accept (a character or a device
+    // name Windows refuses, possible on Linux) is left out and named, so
+    // that the copy of everything else is still made and can be restored.
+    for (qsizetype i = sources.size() - 1; i >= 0; --i) {
+        if (!IsSafeEntryName(sources[i].path)) {
+            result.skipped.prepend(sources[i].path);
+            sources.remove(i);
+        }
+    }
+    for (const auto &[path, file] : options.extraFiles) {
         QString why;
-        if (!IsSafeEntryName(s.path, &why) || s.path.contains(QLatin1Char('\n')) || s.path.contains(QLatin1Char('\r'))) {
-            result.error = QStringLiteral("Il file %1 non può entrare in una copia (%2): rinominatelo e riprovate.")
-                               .arg(s.path, why.isEmpty() ? QStringLiteral("a capo nel nome") : why);
+        if (!IsSafeEntryName(path, &why)) {
+            result.error = QStringLiteral("Il file %1 non può entrare in una copia (%2).").arg(path, why);
             return result;
         }
+        sources.append({path, file, false, {}});
     }
 
     QString destination = QDir(options.destination).absolutePath();

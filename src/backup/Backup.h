@@ -74,7 +74,9 @@ struct CopyResult {
     int archives = 0;
     qint64 records = 0;
     int files = 0;         // entries besides the manifest
-    QStringList skipped;   // what lies in the folder but is no plain file (links, pipes)
+    // What lies in the folder but was left out: no plain file (links, pipes),
+    // or a name no restore would accept.
+    QStringList skipped;
 };
 
 // The zip's name for a copy made at 'when': Vellora-copia-AAAA-MM-GG-hhmm.zip.

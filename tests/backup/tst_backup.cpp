@@ -137,6 +137,7 @@ private slots:
     void copyThenRestoreGivesBackEveryFileByteForByte();
     void copyTakesNothingElseAndReplacedFilesAreKeptAside();
     void onlyOneArchiveRestoresItWithItsJournal();
+    void oddFilesAreLeftOutAndNamed();
     void damagedCopyIsNamedAndRestoresNothing_data();
     void damagedCopyIsNamedAndRestoresNothing();
     void hostileNamesAreRefused_data();
@@ -258,6 +259,29 @@ void TestBackup::onlyOneArchiveRestoresItWithItsJournal()
     QCOMPARE(missing.exitCode, 2);
     QVERIFY(missing.err.contains("Assente.vlr"));
     QCOMPARE(Snapshot(program), now);
+}
+
+void TestBackup::oddFilesAreLeftOutAndNamed()
+{
+    TestEnvironment env;
+    const QString program = env.path("Vellora/"), dest = env.path("copie/");
+    QVERIFY(QDir().mkpath(dest));
+    FillProgramFolder(program);
+    // A name Windows refuses, and a link to a file outside the folder.
+    WriteFile(program + "Documenti_Allegati/ore 10:30.txt", "due punti");
+    WriteFile(env.path("fuori.txt"), "fuori");
+    QVERIFY(QFile::link(env.path("fuori.txt"), program + "Documenti_Allegati/collegamento.txt"));
+
+    const CliRun copy = RunCli({"backup", dest, "--cartella", program});
+    QVERIFY2(copy.exitCode == 0, copy.err.constData());
+    const QString err = QString::fromUtf8(copy.err);
+    QVERIFY2(err.contains("Documenti_Allegati/ore 10:30.txt") && err.contains("Documenti_Allegati/collegamento.txt"),
+             copy.err.constData());
+    const QMap<QString, QByteArray> entries = ReadZip(ZipOf(copy));
+    QVERIFY(entries.contains("Documenti_Allegati/rogito.pdf"));
+    QVERIFY(!entries.contains("Documenti_Allegati/ore 10:30.txt"));
+    QVERIFY(!entries.contains("Documenti_Allegati/collegamento.txt"));
+    QCOMPARE(RunCli({"backup-verify", ZipOf(copy)}).exitCode, 0);
 }
 
 void TestBackup::damagedCopyIsNamedAndRestoresNothing_data()

@@ -68,7 +68,7 @@ const Cli::Command kBackup{
         if (!result.ok)
             return Cli::Fail(result.error);
         for (const QString &s : result.skipped)
-            Cli::Err(QStringLiteral("Non copiato (non è un file normale): %1\n").arg(s));
+            Cli::Err(QStringLiteral("Non copiato (non è un file normale o il suo nome non è ammesso): %1\n").arg(s));
         Cli::Out(QDir::toNativeSeparators(result.zipPath) + QLatin1Char('\n'));
         return int(Cli::Success);
     }};

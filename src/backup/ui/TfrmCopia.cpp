@@ -262,7 +262,7 @@ void TfrmCopia::btnCopiaClick()
                        .arg(result.archives == 1 ? QStringLiteral("condominio") : QStringLiteral("condomini"))
                        .arg(Schede(result.records), QDir::toNativeSeparators(result.zipPath));
     if (!result.skipped.isEmpty())
-        text += QStringLiteral("\r\n\r\nNon copiati perché non sono file normali: %1").arg(result.skipped.join(QStringLiteral(", ")));
+        text += QStringLiteral("\r\n\r\nNon copiati perché non sono file normali o il loro nome non è ammesso: %1").arg(result.skipped.join(QStringLiteral(", ")));
     MessageBox::ShowInformation(this, text);
 }
 
