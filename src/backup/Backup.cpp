@@ -70,7 +70,8 @@ QStringList ExportNames()
     return names;
 }
 
-bool IsPlainFile(const QFileInfo &info) { return info.isFile() && !info.isSymLink(); }
+// A Windows shortcut (.lnk) is a plain file here; a symbolic link is not.
+bool IsPlainFile(const QFileInfo &info) { return info.isFile() && !info.isSymbolicLink(); }
 
 bool Sync(QFile &file)
 {
@@ -274,7 +275,7 @@ bool Collect(const CopyOptions &options, QList<Source> &sources, QStringList &sk
         const QFileInfo info(folder + path);
         if (IsPlainFile(info))
             sources.append({path, info.filePath(), false, {}});
-        else if (info.exists() || info.isSymLink())
+        else if (info.exists() || info.isSymbolicLink())
             skipped << path;
     };
 
@@ -313,7 +314,7 @@ bool Collect(const CopyOptions &options, QList<Source> &sources, QStringList &sk
         while (it.hasNext()) {
             it.next();
             const QFileInfo info = it.fileInfo();
-            if (info.isDir() && !info.isSymLink())
+            if (info.isDir() && !info.isSymbolicLink())
                 continue;
             files << attachments + QLatin1Char('/') + attachmentsDir.relativeFilePath(info.filePath());
         }
@@ -322,7 +323,7 @@ bool Collect(const CopyOptions &options, QList<Source> &sources, QStringList &sk
             addIfPlain(file);
     }
     for (const QString &name : ExportNames())
-        if (QFileInfo::exists(folder + name) || QFileInfo(folder + name).isSymLink())
+        if (QFileInfo::exists(folder + name) || QFileInfo(folder + name).isSymbolicLink())
             addIfPlain(name);
     return true;
 }
@@ -331,7 +332,7 @@ QString FreeName(const QString &folder, const QString &base, const QString &exte
 {
     QString name = base + extension;
     for (int n = 2; QFileInfo::exists(folder + name) || QFileInfo::exists(folder + name + QStringLiteral(".parziale"))
-                    || QFileInfo(folder + name).isSymLink();
+                    || QFileInfo(folder + name).isSymbolicLink();
          ++n)
         name = base + QStringLiteral("-%1").arg(n) + extension;
     return name;
@@ -896,7 +897,7 @@ QStringList WouldReplace(const QStringList &paths, const QString &programFolder)
     QStringList present;
     for (const QString &p : paths) {
         const QFileInfo info(folder + p);
-        if (info.exists() || info.isSymLink())
+        if (info.exists() || info.isSymbolicLink())
             present << p;
     }
     return present;
@@ -914,14 +915,14 @@ bool StaysInside(const QString &folder, const QString &path, QString &why)
     for (int i = 0; i < parts.size() - 1; ++i) {
         at += parts[i];
         const QFileInfo info(at);
-        if (info.isSymLink() || (info.exists() && !info.isDir())) {
+        if (info.isSymbolicLink() || (info.exists() && !info.isDir())) {
             why = QStringLiteral("%1 nella cartella del programma non è una cartella").arg(parts.mid(0, i + 1).join(QLatin1Char('/')));
             return false;
         }
         at += QLatin1Char('/');
     }
     const QFileInfo target(folder + path);
-    if (target.isDir() && !target.isSymLink()) {
+    if (target.isDir() && !target.isSymbolicLink()) {
         why = QStringLiteral("%1 nella cartella del programma è una cartella").arg(path);
         return false;
     }
@@ -959,7 +960,7 @@ RestoreResult Restore(const QString &zipPath, const QString &programFolder, cons
                 QDir(path).removeRecursively();
         }
     } made{folder};
-    if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymLink() && QFileInfo(QFileInfo(folder.chopped(1)).path()).isDir())
+    if (!QFileInfo::exists(folder) && !QFileInfo(folder).isSymbolicLink() && QFileInfo(QFileInfo(folder.chopped(1)).path()).isDir())
         made.made = QDir().mkdir(folder);
     if (!QFileInfo(folder).isDir()) {
         result.error = QStringLiteral("La cartella %1 non esiste.").arg(QDir::toNativeSeparators(folder));
@@ -1114,7 +1115,7 @@ RestoreResult Restore(const QString &zipPath, const QString &programFolder, cons
             continue;
         for (const QString &journal : {StoricoOf(p), LottoOf(p)}) {
             const QFileInfo info(folder + journal);
-            if (!paths.contains(journal) && (info.exists() || info.isSymLink()) && !info.isDir()) {
+            if (!paths.contains(journal) && (info.exists() || info.isSymbolicLink()) && !info.isDir()) {
                 work << journal;
                 asideOnly.insert(journal);
             }
@@ -1123,7 +1124,7 @@ RestoreResult Restore(const QString &zipPath, const QString &programFolder, cons
     for (const QString &p : work) {
         const QString target = folder + p;
         const QFileInfo info(target);
-        if (info.exists() || info.isSymLink()) {
+        if (info.exists() || info.isSymbolicLink()) {
             const QString aside = previous + p;
             if (!QDir().mkpath(QFileInfo(aside).path()) || !QDir().rename(target, aside)) {
                 undo();
