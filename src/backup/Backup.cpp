@@ -475,8 +475,23 @@ CopyResult MakeCopy(const CopyOptions &options, const Progress &progress)
         destination += QLatin1Char('/');
     const QDateTime when = options.when.isValid() ? options.when : QDateTime::currentDateTime();
     const QString base = CopyFileName(when).chopped(4);
-    const QString finalPath = destination + FreeName(destination, base, QStringLiteral(".zip"));
-    const QString partialPath = finalPath + QStringLiteral(".parziale");
+    // Two workstations may close the program at the same minute and copy into
+    // one shared folder: the name is taken by creating its partial file,
+    // which only one of them can do; at every moment the partial or the
+    // final file exists, so the other one moves on to the next name.
+    QString finalPath, partialPath;
+    for (int attempt = 0;; ++attempt) {
+        finalPath = destination + FreeName(destination, base, QStringLiteral(".zip"));
+        partialPath = finalPath + QStringLiteral(".parziale");
+        QFile reserve(partialPath);
+        if (reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        if (attempt == 9 || !QFileInfo::exists(partialPath)) {
+            result.error = QStringLiteral("Impossibile scrivere nella cartella %1: %2")
+                               .arg(QDir::toNativeSeparators(options.destination), reserve.errorString());
+            return result;
+        }
+    }
 
     qint64 total = 0;
     for (const Source &s : sources) {

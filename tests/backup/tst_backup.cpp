@@ -145,6 +145,7 @@ private slots:
     void whatIsNoCopyExitsTwo_data();
     void whatIsNoCopyExitsTwo();
     void copyDuringAppendsHoldsWholeBatches();
+    void copiesAtOnceIntoOneFolderKeepApart();
     void fullDiskAtDestinationLeavesNoZip();
     void restoreOntoFullDiskLeavesFolderAsItWas();
     void cancelLeavesNothingBehind_data();
@@ -469,6 +470,35 @@ void TestBackup::copyDuringAppendsHoldsWholeBatches()
     }
     // Some copies saw the batch and some did not: they ran while it was written.
     QVERIFY2(counts.size() > 1, qPrintable(QStringLiteral("%1 copies, all of one size").arg(copies)));
+}
+
+void TestBackup::copiesAtOnceIntoOneFolderKeepApart()
+{
+    // Several workstations closing the program at the same minute, with the
+    // automatic copy into one shared folder: each copy gets a name of its own.
+    TestEnvironment env;
+    const QString program = env.path("Vellora/"), dest = env.path("condivisa/");
+    QVERIFY(QDir().mkpath(dest));
+    FillProgramFolder(program);
+    constexpr int kCopies = 8;
+    QList<QProcess *> processes;
+    for (int i = 0; i < kCopies; ++i) {
+        auto *p = new QProcess(this);
+        p->start(QStringLiteral(VELLORA_CLI_PATH), {"backup", dest, "--cartella", program});
+        processes << p;
+    }
+    QStringList printed;
+    for (QProcess *p : processes) {
+        QVERIFY(p->waitForFinished(120000));
+        QCOMPARE(p->exitCode(), 0);
+        printed << QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+        delete p;
+    }
+    printed.removeDuplicates();
+    QCOMPARE(printed.size(), kCopies);
+    QCOMPARE(QDir(dest).entryList(QDir::Files).size(), kCopies);
+    for (const QString &zip : printed)
+        QCOMPARE(RunCli({"backup-verify", zip}).exitCode, 0);
 }
 
 void TestBackup::fullDiskAtDestinationLeavesNoZip()
