@@ -217,7 +217,9 @@ QStringList Selection(const Verification &copy, const QStringList &only, QString
             paths << e.path;
         return paths;
     }
-    for (const QString &wanted : only) {
+    for (const QString &given : only) {
+        // "Via Roma" names the archive "Via Roma.vlr" as well.
+        const QString wanted = given.endsWith(QLatin1String(".vlr"), Qt::CaseInsensitive) ? given : given + QStringLiteral(".vlr");
         QString archive;
         for (const Entry &e : copy.entries)
             if (!e.path.contains(QLatin1Char('/')) && Folded(e.path) == Folded(wanted)
@@ -225,7 +227,7 @@ QStringList Selection(const Verification &copy, const QStringList &only, QString
                 archive = e.path;
         if (archive.isEmpty()) {
             if (error)
-                *error = QStringLiteral("La copia non contiene l'archivio %1.").arg(wanted);
+                *error = QStringLiteral("La copia non contiene l'archivio %1.").arg(given);
             return {};
         }
         for (const Entry &e : copy.entries)

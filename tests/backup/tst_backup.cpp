@@ -136,6 +136,7 @@ class TestBackup : public QObject
 private slots:
     void copyThenRestoreGivesBackEveryFileByteForByte();
     void copyTakesNothingElseAndReplacedFilesAreKeptAside();
+    void onlyOneArchiveRestoresItWithItsJournal_data();
     void onlyOneArchiveRestoresItWithItsJournal();
     void oddFilesAreLeftOutAndNamed();
     void damagedCopyIsNamedAndRestoresNothing_data();
@@ -226,6 +227,14 @@ void TestBackup::copyTakesNothingElseAndReplacedFilesAreKeptAside()
     QVERIFY(QDir(program).entryList({"Ripristino-in-corso-*"}, QDir::Dirs | QDir::Hidden).isEmpty());
 }
 
+void TestBackup::onlyOneArchiveRestoresItWithItsJournal_data()
+{
+    QTest::addColumn<QString>("only");
+    QTest::newRow("file name") << "Via Roma 3.vlr";
+    QTest::newRow("other case") << "via roma 3.VLR";
+    QTest::newRow("condominium name") << "Via Roma 3";
+}
+
 void TestBackup::onlyOneArchiveRestoresItWithItsJournal()
 {
     TestEnvironment env;
@@ -243,7 +252,9 @@ void TestBackup::onlyOneArchiveRestoresItWithItsJournal()
     // writer cut the restored archive. It goes aside with the archive.
     WriteFile(program + "Via Roma 3.vlr.lotto", "lunghezza prima: 0\n");
 
-    const CliRun restore = RunCli({"backup-restore", zip, "--cartella", program, "--only", "Via Roma 3.vlr"});
+    // Named as the archive's file, in another case, or without .vlr.
+    QFETCH(QString, only);
+    const CliRun restore = RunCli({"backup-restore", zip, "--cartella", program, "--only", only});
     QVERIFY2(restore.exitCode == 0, restore.err.constData());
     QCOMPARE(ReadAll(program + "Via Roma 3.vlr"), original.value("Via Roma 3.vlr"));
     QCOMPARE(ReadAll(program + "Via Roma 3.vlr.storico"), original.value("Via Roma 3.vlr.storico"));
