@@ -8,7 +8,7 @@ BUILD="$ROOT/build"
 PACKAGES=(
   cmake g++ make
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  libsimpleini-dev libxlsxwriter-dev libcsv-dev
+  libsimpleini-dev libxlsxwriter-dev libcsv-dev libminizip-dev
   fonts-liberation fonts-dejavu-core
   xvfb xauth
   poppler-utils unzip

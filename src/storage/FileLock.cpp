@@ -32,18 +32,19 @@ struct flock LockRange(short type)
 #endif
 } // namespace
 
-FileLock::FileLock(int fileDescriptor)
+FileLock::FileLock(int fileDescriptor, Mode mode)
     : m_fd(fileDescriptor)
 {
 #ifdef _WIN32
     HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(m_fd));
     OVERLAPPED ov = LockPlace();
-    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &ov))
+    const DWORD flags = mode == Mode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0;
+    if (LockFileEx(h, flags, 0, 1, 0, &ov))
         m_locked = true;
     else
         m_ok = GetLastError() == ERROR_NOT_SUPPORTED || GetLastError() == ERROR_INVALID_FUNCTION;
 #else
-    struct flock fl = LockRange(F_WRLCK);
+    struct flock fl = LockRange(mode == Mode::Exclusive ? F_WRLCK : F_RDLCK);
     int rc;
     do {
         rc = ::fcntl(m_fd, F_SETLKW, &fl);

@@ -15,7 +15,12 @@ public:
     // Offset of the locked byte.
     static constexpr long long LockOffset = 1LL << 62;
 
-    explicit FileLock(int fileDescriptor);
+    // Exclusive for the writers; Shared for a reader that must see the file
+    // between two writes (a backup copy): any number of shared holders, no
+    // writer meanwhile. A shared lock needs the file open for reading only.
+    enum class Mode { Exclusive, Shared };
+
+    explicit FileLock(int fileDescriptor, Mode mode = Mode::Exclusive);
     ~FileLock();
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;

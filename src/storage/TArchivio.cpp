@@ -410,6 +410,34 @@ void TArchivio::undoBrokenBatch(const FileLock &lock)
     BatchJournal::End(m_path);
 }
 
+bool TArchivio::CopiaSottoBlocco(const std::function<bool(const char *, qint64)> &sink,
+                                 const std::function<void()> &alsoUnderLock)
+{
+    if (!m_file.isOpen())
+        throw ArchiveError(QStringLiteral("L'archivio non è aperto"));
+    FileLock lock(m_file.handle(), FileLock::Mode::Shared);
+    TakeLock(lock);
+    m_bufCount = 0;
+    const qint64 size = m_file.size();
+    if (!m_file.seek(0))
+        fail(QStringLiteral("Errore di posizionamento nell'archivio"));
+    QByteArray buffer(qint64(kReadAhead) * TScheda::Size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = m_file.read(buffer.data(), qMin<qint64>(buffer.size(), size - done));
+        if (n < 0)
+            fail(QStringLiteral("Errore di lettura dell'archivio"));
+        if (n == 0)
+            throw ArchiveError(QStringLiteral("L'archivio è stato accorciato durante la copia"));
+        if (!sink(buffer.constData(), n))
+            return false;
+        done += n;
+    }
+    if (alsoUnderLock)
+        alsoUnderLock();
+    return true;
+}
+
 void TArchivio::Chiudi()
 {
     if (m_file.isOpen())

@@ -142,6 +142,18 @@ public:
     // not be written. The write itself has succeeded either way.
     QString AvvisoStorico() const { return m_avvisoStorico; }
 
+    // The whole file as it lies between two writes, for a copy of it: takes
+    // the append lock (shared, so copies do not keep each other out, but no
+    // append or record write can run meanwhile), hands every byte from the
+    // start to the end found under the lock to 'sink' in pieces, then runs
+    // 'alsoUnderLock' (for the files that are written under the archive's
+    // lock, its journals) before letting the lock go. 'sink' returning false
+    // stops the copy; the result is then false. The bytes are read through
+    // this object's own handle: on POSIX, closing any other handle of the
+    // same file in this process would drop the lock.
+    bool CopiaSottoBlocco(const std::function<bool(const char *data, qint64 size)> &sink,
+                          const std::function<void()> &alsoUnderLock = {});
+
     // Number of whole records in the file now.
     qint64 Conteggio() const;
 

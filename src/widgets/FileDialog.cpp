@@ -32,6 +32,16 @@ QString FileDialog::GetOpenFileName(QWidget *parent, const QString &title, const
 #endif
 }
 
+QString FileDialog::GetExistingDirectory(QWidget *parent, const QString &title, const QString &start)
+{
+    State &s = state();
+    if (s.testing) {
+        s.asked.append({title, QString()});
+        return s.queue.isEmpty() ? QString() : s.queue.takeFirst();
+    }
+    return QFileDialog::getExistingDirectory(parent, title, start);
+}
+
 void FileDialog::SetTestingMode(bool on) { state().testing = on; }
 void FileDialog::QueueAnswer(const QString &path) { state().queue.append(path); }
 QList<FileDialog::Asked> FileDialog::TakeAsked()

@@ -16,6 +16,9 @@ public:
 
     // The chosen file's full path, or an empty text when cancelled.
     static QString GetOpenFileName(QWidget *parent, const QString &title, const QString &filter);
+    // A folder chosen (its full path), or an empty text when cancelled. Tests
+    // answer it from the same queue; it is asked with an empty filter.
+    static QString GetExistingDirectory(QWidget *parent, const QString &title, const QString &start = {});
 
     static void SetTestingMode(bool on);
     static void QueueAnswer(const QString &path);

@@ -11,6 +11,7 @@
 #include "app/ui/TfrmInfo.h"
 #include "app/ui/TfrmSplash.h"
 #include "app/ui/TfrmStrumenti.h"
+#include "backup/ui/TfrmCopia.h"
 #include "editor/ui/TfrmProprietari.h"
 #include "storage/TArchivio.h"
 #include "widgets/MessageBox.h"
@@ -87,6 +88,8 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     imgCopyright = picture("imgCopyright", {16, 660, 23, 22}, [] { return Artwork::Icon({23, 22}, Symbol::Copyright); }, true);
     imgStrumenti = picture("imgStrumenti", {48, 660, 23, 22}, [] { return Artwork::Icon({23, 22}, Symbol::Check); }, true);
     imgStrumenti->setToolTip(QStringLiteral("Strumenti per l'archivio di un condominio"));
+    imgCopia = picture("imgCopia", {80, 660, 23, 22}, [] { return Artwork::Icon({23, 22}, Symbol::Document); }, true);
+    imgCopia->setToolTip(QStringLiteral("Copia di sicurezza e ripristino"));
     imgEsci = picture("imgEsci", {960, 662, 17, 18}, [] { return Artwork::Icon({17, 18}, Symbol::Exit, QColor(0xB0, 0x20, 0x20)); }, true);
 
     // A tile and the caption button under it share one handler.
@@ -99,6 +102,7 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     GuardedConnect(imgInfo, &PictureButton::clicked, this, &TfrmAvvio::imgInfoClick);
     GuardedConnect(imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
     GuardedConnect(imgStrumenti, &PictureButton::clicked, this, &TfrmAvvio::imgStrumentiClick);
+    GuardedConnect(imgCopia, &PictureButton::clicked, this, &TfrmAvvio::imgCopiaClick);
     GuardedConnect(imgGuida, &PictureButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     GuardedConnect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
     GuardedConnect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::imgEsciClick);
@@ -185,6 +189,13 @@ void TfrmAvvio::imgStrumentiClick()
     RecordEditor *editor = frmProprietari;
     editor->OpenArchive(file, name, this);
     editor->LoadRecord(scheda, numero);
+}
+
+void TfrmAvvio::imgCopiaClick()
+{
+    auto *window = new TfrmCopia(this);
+    Modal::Exec(window);
+    delete window;
 }
 
 void TfrmAvvio::imgGuidaClick() { ShowHelpTopic(this, HelpTopic::Avvio); }

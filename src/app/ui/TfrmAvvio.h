@@ -28,6 +28,7 @@ public:
     PictureButton *imgGuida;
     PictureButton *imgCopyright;
     PictureButton *imgStrumenti; // the archive tools
+    PictureButton *imgCopia;     // backup copy and restore
     PictureButton *imgEsci;
 
 public slots:
@@ -37,6 +38,7 @@ public slots:
     void imgInfoClick();
     void imgCopyrightClick();
     void imgStrumentiClick();
+    void imgCopiaClick();
     void imgGuidaClick();
     void imgSitoClick();
     void imgEsciClick();

@@ -1,5 +1,6 @@
 #include "app/ui/TfrmStrumenti.h"
 
+#include "backup/ui/TfrmCopia.h"
 #include "base/ProgramFolder.h"
 #include "base/TMisc.h"
 #include "widgets/FileDialog.h"
@@ -77,6 +78,8 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
     btnEliminate->setToolTip(QStringLiteral("Mostra le schede eliminate, che si possono ripristinare."));
     btnEsporta = Button(QStringLiteral("Esporta .xlsx"), "btnEsporta", this);
     btnEsporta->setToolTip(QStringLiteral("Scrive la tabella scelta in una cartella di lavoro di Excel (.xlsx)."));
+    btnCopia = Button(QStringLiteral("Copia di sicurezza"), "btnCopia", this);
+    btnCopia->setToolTip(QStringLiteral("Copia di sicurezza e ripristino dei dati di tutti i condomini."));
     cmbTabella = new QComboBox(this);
     cmbTabella->setObjectName(QStringLiteral("cmbTabella"));
     cmbTabella->addItem(QStringLiteral("Registro condominiale"));
@@ -90,6 +93,7 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
                                           "immobile a una data."));
     actions->addWidget(btnStorico);
     actions->addStretch(1);
+    actions->addWidget(btnCopia);
     auto *variations = new QHBoxLayout;
     chkVariazioni = new QCheckBox(QStringLiteral("Esporta il registro con le variazioni dal"), this);
     chkVariazioni->setObjectName(QStringLiteral("chkVariazioni"));
@@ -150,6 +154,7 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
     GuardedConnect(btnImporta, &QPushButton::clicked, this, &TfrmStrumenti::btnImportaClick);
     GuardedConnect(btnEliminate, &QPushButton::clicked, this, &TfrmStrumenti::btnEliminateClick);
     GuardedConnect(btnEsporta, &QPushButton::clicked, this, &TfrmStrumenti::btnEsportaClick);
+    GuardedConnect(btnCopia, &QPushButton::clicked, this, &TfrmStrumenti::btnCopiaClick);
     GuardedConnect(btnStampa, &QPushButton::clicked, this, &TfrmStrumenti::btnStampaClick);
     GuardedConnect(btnConferma, &QPushButton::clicked, this, &TfrmStrumenti::btnConfermaClick);
     GuardedConnect(btnRipristina, &QPushButton::clicked, this, &TfrmStrumenti::btnRipristinaClick);
@@ -163,6 +168,13 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
     Show(Mode::None, {}, {}, cmbArchivio->count() == 0
                                  ? QStringLiteral("Nessun condominio in archivio: crearne uno con Nuovo condominio.")
                                  : QStringLiteral("Scegliere il condominio e poi l'operazione da eseguire."));
+}
+
+void TfrmStrumenti::btnCopiaClick()
+{
+    auto *window = new TfrmCopia(this);
+    Modal::Exec(window);
+    delete window;
 }
 
 void TfrmStrumenti::cmbArchivioChange() { Show(Mode::None, {}, {}, QString()); }

@@ -28,6 +28,7 @@ public:
     QPushButton *btnImporta;
     QPushButton *btnEliminate;
     QPushButton *btnEsporta;
+    QPushButton *btnCopia;    // opens Copia di sicurezza e ripristino
     QTableWidget *grdRisultati;
     QLabel *lblEsito;         // counts of the last action
     QPushButton *btnStampa;   // prints the problems found by Verifica
@@ -54,6 +55,7 @@ public slots:
     void btnImportaClick();
     void btnEliminateClick();
     void btnEsportaClick();
+    void btnCopiaClick();
     void btnStampaClick();
     void btnConfermaClick();
     void btnRipristinaClick();

@@ -2,6 +2,8 @@
 #include "app/ui/VelloraApplication.h"
 #include "app/ui/WindowRegistry.h"
 #include "history/JournalWriter.h"
+#include "backup/ui/TfrmCopia.h"
+#include "base/ProgramFolder.h"
 #include "storage/TArchivio.h"
 
 int main(int argc, char *argv[])
@@ -15,6 +17,7 @@ int main(int argc, char *argv[])
     WindowRegistry::CreateAll();
     WindowRegistry::ShowFirst();
     const int rc = app.exec();
+    AutomaticCopyAtEnd(ProgramFolder());
     WindowRegistry::DestroyAll();
     return rc;
 }
