@@ -34,7 +34,7 @@ MessageBox::Answer MessageBox::Show(QWidget *parent, Kind kind, const QString &t
         s.shown.append({kind, text, defaultNo});
         if (!s.queue.isEmpty())
             return s.queue.takeFirst();
-        return kind == Confirmation ? Yes : Ok;
+        return kind == Confirmation ? Yes : kind == Question ? No : Ok;
     }
 
     QMessageBox box(parent ? parent : QApplication::activeWindow());
@@ -60,6 +60,12 @@ MessageBox::Answer MessageBox::Show(QWidget *parent, Kind kind, const QString &t
         box.setWindowTitle(QStringLiteral("Conferma"));
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         break;
+    case Question:
+        box.setIcon(QMessageBox::Question);
+        box.setWindowTitle(QStringLiteral("Conferma"));
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
     case Plain:
         box.setIcon(QMessageBox::NoIcon);
         box.setWindowTitle(QStringLiteral("Vellora 3.0"));
@@ -80,7 +86,7 @@ MessageBox::Answer MessageBox::Show(QWidget *parent, Kind kind, const QString &t
     case QMessageBox::Yes: return Yes;
     case QMessageBox::No: return No;
     case QMessageBox::Cancel: return Cancel;
-    default: return kind == Confirmation ? No : Ok; // closed with Esc
+    default: return kind == Confirmation ? No : kind == Question ? Cancel : Ok; // closed with Esc
     }
 }
 

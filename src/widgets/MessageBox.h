@@ -10,7 +10,8 @@ class QWidget;
 class MessageBox
 {
 public:
-    enum Kind { Warning, Information, Error, Confirmation, Plain };
+    // Question: Sì, No and Annulla (Escape is Annulla).
+    enum Kind { Warning, Information, Error, Confirmation, Plain, Question };
     enum Answer { Ok, Cancel, Yes, No };
 
     struct Shown {
@@ -38,7 +39,7 @@ public:
     }
 
     // Testing mode: boxes are recorded, not shown. An empty queue answers
-    // OK (Yes for a confirmation).
+    // OK (Yes for a confirmation, No for a question).
     static void SetTestingMode(bool on);
     static void QueueAnswer(Answer answer);
     static QList<Shown> TakeShown();

@@ -18,8 +18,9 @@ public:
     virtual QString ArchiveFile() const = 0;
     virtual QString ArchiveName() const = 0;
 
-    // Shows a record read from the archive, with its number.
-    virtual void LoadRecord(const TScheda &scheda, int numero) = 0;
+    // Shows a record read from the archive, with its number. False when the
+    // user chose to stay on the record being edited (its unsaved changes).
+    virtual bool LoadRecord(const TScheda &scheda, int numero) = 0;
 
     // Opens the archive 'file' under 'name' and takes over from the window
     // 'source' (the editor is shown, the source hidden).

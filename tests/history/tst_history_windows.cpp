@@ -70,7 +70,7 @@ QList<QStringList> Rows(const QTableWidget *t)
 
 QStringList Kinds(const QList<MessageBox::Shown> &shown)
 {
-    static const char *const names[] = {"Warning", "Information", "Error", "Confirmation", "Plain"};
+    static const char *const names[] = {"Warning", "Information", "Error", "Confirmation", "Plain", "Question"};
     QStringList kinds;
     for (const MessageBox::Shown &s : shown)
         kinds << QString::fromLatin1(names[s.kind]);
@@ -79,10 +79,9 @@ QStringList Kinds(const QList<MessageBox::Shown> &shown)
 
 QString PdfText(const QString &pdf)
 {
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    text.waitForFinished(30000);
-    return QString::fromUtf8(text.readAllStandardOutput());
+    QByteArray text;
+    PdfToText(pdf, {QStringLiteral("-layout")}, &text);
+    return QString::fromUtf8(text);
 }
 
 void AppendText(const QString &path, const QByteArray &bytes)

@@ -332,6 +332,7 @@ void TfrmProprietari::SvuotaScheda()
     lblDesc02.clear();
     lblDesc03.clear();
     lblPosizione.clear();
+    RememberShown();
     Box(TScheda::Condomino)->setFocus();
 }
 
@@ -339,7 +340,42 @@ QString TfrmProprietari::ArchiveFile() const { return lblFile; }
 
 QString TfrmProprietari::ArchiveName() const { return lblNome ? lblNome->text() : QString(); }
 
-void TfrmProprietari::LoadRecord(const TScheda &scheda, int numero) { CaricaScheda(scheda, numero); }
+bool TfrmProprietari::LoadRecord(const TScheda &scheda, int numero)
+{
+    if (!ConfirmLeavingRecord())
+        return false;
+    CaricaScheda(scheda, numero);
+    return true;
+}
+
+QStringList TfrmProprietari::EditorTexts() const
+{
+    QStringList texts = BoxTexts();
+    // The record's number too: a duplicate not yet saved is a change.
+    texts << lblFile01 << lblFile02 << lblFile03 << lblDesc01 << lblDesc02 << lblDesc03 << lblPosizione;
+    for (QString &text : texts)
+        text = TextRules::Trim(text);
+    return texts;
+}
+
+void TfrmProprietari::RememberShown() { m_shown = EditorTexts(); }
+
+bool TfrmProprietari::HasUnsavedChanges() const { return EditorTexts() != m_shown; }
+
+bool TfrmProprietari::ConfirmLeavingRecord()
+{
+    if (!HasUnsavedChanges())
+        return true;
+    switch (MessageBox::Show(this, MessageBox::Question, S("Salvare le modifiche alla scheda?"))) {
+    case MessageBox::Yes:
+        cmdSalvaClick();
+        return !HasUnsavedChanges(); // a save refused or failed keeps the record here
+    case MessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
 
 void TfrmProprietari::OpenArchive(const QString &file, const QString &name, QWidget *source)
 {
@@ -375,6 +411,8 @@ void TfrmProprietari::CaricaScheda(const TScheda &scheda, int numero)
     lblDesc02 = scheda.Get(TScheda::Desc02);
     lblDesc03 = scheda.Get(TScheda::Desc03);
     lblPosizione = QString::number(numero);
+    RememberShown();
+    panInfo->setText(S("Scheda n. %1: dopo le modifiche premere Salva per archiviarle.").arg(numero));
 }
 
 TScheda TfrmProprietari::SchedaFromEditor(const QString &visibile) const
@@ -430,8 +468,10 @@ void TfrmProprietari::FormShow()
 void TfrmProprietari::closeEvent(QCloseEvent *event)
 {
     // The editor lives as long as the program: closing hands over to the
-    // start window, unsaved changes are discarded without a question.
+    // start window, once the unsaved changes are saved or let go.
     event->ignore();
+    if (!ConfirmLeavingRecord())
+        return;
     WindowFlow::HandOver(WindowFlow::StartWindow(), this);
 }
 
@@ -542,10 +582,13 @@ void TfrmProprietari::BoxTyping(int field)
 
 void TfrmProprietari::cmdNuovoClick()
 {
+    if (!ConfirmLeavingRecord())
+        return;
     try {
         SvuotaScheda();
     } catch (...) {
     }
+    panInfo->setText(S("Pronto per archiviare una nuova scheda..."));
 }
 
 void TfrmProprietari::cmdApriClick()
@@ -590,6 +633,7 @@ void TfrmProprietari::cmdSalvaClick()
     if (!avvisoStorico.isEmpty())
         MessageBox::Show(this, MessageBox::Warning, avvisoStorico);
     ShowReplacements(scheda);
+    RememberShown(); // as stored, replacements included
 }
 
 // Letters the archive's code page lacks were stored as their nearest ones

@@ -35,11 +35,15 @@ public:
     // RecordEditor: what the other windows see of the editor.
     QString ArchiveFile() const override;
     QString ArchiveName() const override;
-    void LoadRecord(const TScheda &scheda, int numero) override;
+    bool LoadRecord(const TScheda &scheda, int numero) override;
     void OpenArchive(const QString &file, const QString &name, QWidget *source) override;
 
     // The texts of the 45 boxes as they stand, in field order.
     QStringList BoxTexts() const;
+
+    // Whether the boxes or the attachments differ from the record as it was
+    // loaded, emptied or last saved (blanks at the ends do not count).
+    bool HasUnsavedChanges() const;
 
     // State read and written by the windows that work with the editor.
     QString lblFile;      // full path of the open archive
@@ -93,6 +97,18 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The record's texts as the editor holds them: the boxes, then the
+    // attachments' names and descriptions and the record's number, trimmed.
+    QStringList EditorTexts() const;
+    // Takes the texts shown now as the saved state.
+    void RememberShown();
+    // Before the record shown gives way to another (Nuovo, Esci, a record
+    // chosen in the list or the search): with unsaved changes, asks
+    // "Salvare le modifiche alla scheda?". Sì saves (true once saved), No
+    // lets them go, Annulla keeps them (false).
+    bool ConfirmLeavingRecord();
+    QStringList m_shown;
+
     void FormCreate();
     void FormShow();
     void FormMouseMove();

@@ -170,7 +170,8 @@ void RecordListPage::LoadChosen(RecordEditor *editor, bool callerAccepted)
                                             "Riaprire l'elenco per vedere le schede come sono ora."));
             return;
         }
-        editor->LoadRecord(scheda, found.numero);
+        if (!editor->LoadRecord(scheda, found.numero))
+            return; // the user stays on the record being edited
         if (found.changed)
             MessageBox::Show(window(), MessageBox::Information,
                              QStringLiteral("Attenzione: la scheda scelta è stata modificata nel frattempo da "
