@@ -54,6 +54,7 @@ private slots:
     void unstorableNameCopiedAsStored_data();
     void unstorableNameCopiedAsStored();
     void descriptionBoxesHoldTheField();
+    void enterInABoxOpensNothing();
     void eraserEmptiesOnlyTheName();
     void annullaKeepsCopyAndEditorLabels();
     void escapeAsksBeforeThrowingAwayChanges_data();
@@ -265,6 +266,22 @@ void TestAllega::descriptionBoxesHoldTheField()
         box->setText(QString(300, QLatin1Char('d')));
         QCOMPARE(box->text().size(), 250);
     }
+}
+
+// Enter typed in a box is no click on a button of the window: it neither
+// opens the file chooser nor applies or closes anything.
+void TestAllega::enterInABoxOpensNothing()
+{
+    m_window->activateWindow();
+    for (QLineEdit *box : {m_window->txtFile01, m_window->txtDesc01, m_window->txtDesc02, m_window->txtDesc03}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Enter);
+        QCOMPARE(FileDialog::TakeAsked().size(), 0);
+        QVERIFY(MessageBox::TakeShown().isEmpty());
+        QVERIFY(m_window->isVisible());
+    }
+    QCOMPARE(m_window->result(), int(QDialog::Rejected)); // not applied either
 }
 
 void TestAllega::eraserEmptiesOnlyTheName()

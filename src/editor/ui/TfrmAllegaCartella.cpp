@@ -119,6 +119,11 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *parent)
     btnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
     btnAnnulla->setObjectName(QStringLiteral("btnAnnulla"));
     btnAnnulla->setGeometry(560, 516, 124, 34);
+    // No button is the dialog's default: Enter in a name or description box
+    // would otherwise press Sfoglia and open the file chooser. Enter on a
+    // focused button still presses it.
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAutoDefault(false);
     GuardedConnect(btnApplica, &QPushButton::clicked, this, &TfrmAllegaCartella::btnApplicaClick);
     GuardedConnect(btnAnnulla, &QPushButton::clicked, this, &TfrmAllegaCartella::btnAnnullaClick);
 }
