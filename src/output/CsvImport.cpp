@@ -43,10 +43,17 @@ const QHash<QString, int> &ColumnNames()
     return names;
 }
 
-// The file as text: UTF-8 (a byte-order mark dropped) when it is valid
-// UTF-8, otherwise Windows-1252.
+// The file as text: UTF-16 when it starts with its byte-order mark (Excel's
+// "Testo Unicode", Notepad's "Unicode"), UTF-8 (a byte-order mark dropped)
+// when it is valid UTF-8, otherwise Windows-1252.
 QString DecodeFile(const QByteArray &bytes, bool &utf8)
 {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                               QStringDecoder::Flag::Stateless);
+        utf8 = true; // Unicode: every letter arrives as it is
+        return decoder.decode(bytes.mid(2));
+    }
     QByteArray body = bytes;
     if (body.startsWith("\xEF\xBB\xBF"))
         body.remove(0, 3);
@@ -56,11 +63,12 @@ QString DecodeFile(const QByteArray &bytes, bool &utf8)
     return utf8 ? text : Cp1252::Decode(body.constData(), int(body.size()));
 }
 
-// The delimiter the header uses: ";" unless the first line, outside quotes,
+// The delimiter the header uses: a tab when the first line, outside quotes,
+// has more tabs than semicolons and commas; else ";" unless it
 // has more commas than semicolons.
 char DetectDelimiter(const QString &text)
 {
-    int semicolons = 0, commas = 0;
+    int semicolons = 0, commas = 0, tabs = 0;
     bool quoted = false;
     for (const QChar c : text) {
         if (c == QLatin1Char('"'))
@@ -71,7 +79,12 @@ char DetectDelimiter(const QString &text)
             ++semicolons;
         else if (!quoted && c == QLatin1Char(','))
             ++commas;
+        else if (!quoted && c == QLatin1Char('\t'))
+            ++tabs;
     }
+    // Excel's "Testo Unicode" separates its columns with tabs.
+    if (tabs > semicolons && tabs > commas)
+        return '\t';
     return commas > semicolons ? ',' : ';';
 }
 

@@ -4,6 +4,7 @@
 #include "storage/Cp1252.h"
 #include "storage/TArchivio.h"
 
+#include <QStringEncoder>
 #include <QtTest>
 
 #include <csignal>
@@ -73,6 +74,22 @@ void TestCliImport::importsRows_data()
                       "Bianchi Anna;XX;Milano");
     QTest::newRow("windows' sequence column ignored")
         << QByteArray("N.;Condomino;Codice fiscale;Citta\n1;Rossi Mario;RSSMRA80A01H501U;Roma\n2;Bianchi Anna;XX;Milano\n");
+    // Excel's "Testo Unicode": UTF-16 with its byte-order mark, tabs between
+    // the columns.
+    const QString unicode = QStringLiteral("Condomino\tCodFisc\tCitta\r\nRossi Mario\tRSSMRA80A01H501U\tRoma\r\n"
+                                           "Bianchi Anna\tXX\tMilano\r\n");
+    const auto utf16 = [&unicode](QStringEncoder::Encoding encoding, const char *mark) {
+        QStringEncoder encoder(encoding);
+        return QByteArray(mark) + QByteArray(encoder.encode(unicode));
+    };
+    QTest::newRow("UTF-16 little-endian, tabs") << utf16(QStringEncoder::Utf16LE, "\xFF\xFE");
+    QTest::newRow("UTF-16 big-endian, tabs") << utf16(QStringEncoder::Utf16BE, "\xFE\xFF");
+    QTest::newRow("UTF-16 little-endian, semicolons")
+        << [] {
+               QStringEncoder encoder(QStringEncoder::Utf16LE);
+               return QByteArray("\xFF\xFE") + QByteArray(encoder.encode(QStringLiteral(
+                          "Condomino;CodFisc;Citta\nRossi Mario;RSSMRA80A01H501U;Roma\nBianchi Anna;XX;Milano\n")));
+           }();
 }
 
 void TestCliImport::importsRows()
