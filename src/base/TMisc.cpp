@@ -37,13 +37,27 @@ QUrl TMisc::Target(const QString &sCommand)
     return isAddress(text) ? QUrl(text, QUrl::TolerantMode) : QUrl::fromLocalFile(text);
 }
 
-void TMisc::Open(const QString &sCommand)
+namespace {
+bool &testResult_()
+{
+    static bool result = true;
+    return result;
+}
+} // namespace
+
+bool TMisc::Open(const QString &sCommand)
 {
     if (handler_()) {
         handler_()(sCommand);
-        return;
+        return testResult_();
     }
-    QDesktopServices::openUrl(Target(sCommand)); // the outcome is ignored on purpose
+    return QDesktopServices::openUrl(Target(sCommand));
 }
 
-void TMisc::SetHandlerForTesting(Handler handler) { handler_() = std::move(handler); }
+void TMisc::SetHandlerForTesting(Handler handler)
+{
+    handler_() = std::move(handler);
+    testResult_() = true;
+}
+
+void TMisc::SetOpenResultForTesting(bool result) { testResult_() = result; }

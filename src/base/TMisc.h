@@ -10,9 +10,11 @@ class TMisc
 public:
     TMisc() = delete;
 
-    // Returns at once and reports nothing. The double quotes that callers put
-    // around paths are removed before the desktop sees the text.
-    static void Open(const QString &sCommand);
+    // Returns at once. The double quotes that callers put around paths are
+    // removed before the desktop sees the text. False when the desktop has
+    // no program for it (a computer without a spreadsheet program asked to
+    // open an export); what the program then opens is not reported.
+    static bool Open(const QString &sCommand);
 
     // sCommand without the one pair of double quotes enclosing it, if any.
     static QString Unquote(const QString &sCommand);
@@ -25,4 +27,6 @@ public:
     // caller passed it. An empty function restores the desktop call.
     using Handler = std::function<void(const QString &)>;
     static void SetHandlerForTesting(Handler handler);
+    // What Open answers while a handler is set (true unless told).
+    static void SetOpenResultForTesting(bool result);
 };

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
+#include "base/TMisc.h"
 #include <QtTest>
 
 namespace {
@@ -158,6 +159,8 @@ private slots:
     void exportWritesTheGridAsGiven();
     void noAtFirstQuestionTouchesNothing_data();
     void noAtFirstQuestionTouchesNothing();
+    void noProgramToOpenTheFileSaysWhere_data() { fillsSortedWithFileOrderNumbers_data(); }
+    void noProgramToOpenTheFileSaysWhere();
     void unwritableFileShowsMessageAndWindowStays_data();
     void unwritableFileShowsMessageAndWindowStays();
     void editsReachExportButNotArchive_data();
@@ -289,6 +292,36 @@ void TestExportWindows::exportWritesTheGridAsGiven()
         QCOMPARE(read.widths, expected.widths);
         QCOMPARE(read.cells, expected.cells);
     }
+}
+
+// A computer without a spreadsheet program: "Sì" to the open question
+// cannot open the file, so the user is told where it was saved and may have
+// its folder opened instead.
+void TestExportWindows::noProgramToOpenTheFileSaysWhere()
+{
+    QFETCH(QString, which);
+    std::unique_ptr<ExportWindow> w(Open(which, archive()));
+    TMisc::SetOpenResultForTesting(false);
+    for (const bool showFolder : {true, false}) {
+        m_env->opened.clear();
+        MessageBox::QueueAnswer(MessageBox::Yes);
+        MessageBox::QueueAnswer(MessageBox::Yes);
+        MessageBox::QueueAnswer(showFolder ? MessageBox::Yes : MessageBox::No);
+        w->cmdEsporta->click();
+        const auto shown = MessageBox::TakeShown();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[1].text, kDone);
+        const QString file = m_env->path(FileName(which));
+        QCOMPARE(shown[2].kind, MessageBox::Confirmation);
+        QVERIFY2(shown[2].text.contains(QDir::toNativeSeparators(file)), qPrintable(shown[2].text));
+        QVERIFY2(shown[2].text.contains(QStringLiteral("aprire la cartella")), qPrintable(shown[2].text));
+        QStringList expected{QLatin1Char('"') + file + QLatin1Char('"')};
+        if (showFolder)
+            expected << QLatin1Char('"') + QFileInfo(file).absolutePath() + QLatin1Char('"');
+        QCOMPARE(m_env->opened, expected);
+        QVERIFY(QFileInfo(file).size() > 0);
+    }
+    TMisc::SetOpenResultForTesting(true);
 }
 
 void TestExportWindows::noAtFirstQuestionTouchesNothing_data() { fillsSortedWithFileOrderNumbers_data(); }

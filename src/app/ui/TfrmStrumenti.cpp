@@ -15,6 +15,7 @@
 #include "history/ui/DayBox.h"
 #include "history/ui/TfrmStoricoArchivio.h"
 #include "output/ui/ListPrint.h"
+#include "output/ui/TExcelExport.h"
 #include "storage/HiddenRecords.h"
 #include "storage/SafeFile.h"
 #include "storage/TArchivio.h"
@@ -435,7 +436,7 @@ void TfrmStrumenti::btnEsportaClick()
     Show(Mode::None, {}, {}, esito);
     if (MessageBox::Confirm(this, QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\n"
                                                  "Si vuole aprire il file di Excel?")))
-        TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
+        TExcelExport::OpenExported(this, path);
 }
 
 void TfrmStrumenti::btnStoricoClick()

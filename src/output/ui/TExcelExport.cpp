@@ -1,4 +1,6 @@
 #include "output/ui/TExcelExport.h"
+#include <QFileInfo>
+#include <QDir>
 
 #include "base/ProgramFolder.h"
 #include "base/TMisc.h"
@@ -46,5 +48,17 @@ void TExcelExport::Run(QWidget *parent, const QString &fileName, const std::func
 
     if (MessageBox::Confirm(parent, QStringLiteral("Le schede in archivio sono state esportate con successo.\r\n\r\n"
                                                    "Si vuole aprire il file di Excel?")))
-        TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"'));
+        OpenExported(parent, path);
+}
+
+void TExcelExport::OpenExported(QWidget *parent, const QString &path)
+{
+    if (TMisc::Open(QLatin1Char('"') + path + QLatin1Char('"')))
+        return;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (MessageBox::Confirm(parent, QStringLiteral("Sul computer non c'è un programma che apra questo tipo di file.\r\n\r\n"
+                                                   "Il file è stato salvato in:\r\n%1\r\n\r\n"
+                                                   "Si vuole aprire la cartella che lo contiene?")
+                                        .arg(QDir::toNativeSeparators(path))))
+        TMisc::Open(QLatin1Char('"') + folder + QLatin1Char('"'));
 }

@@ -18,6 +18,11 @@ public:
     static void RunGrid(QWidget *parent, const QString &fileName, const QString &worksheet,
                         const QList<ExcelFile::Column> &columns, const ExportTables::Rows &rows);
 
+    // After "Si vuole aprire il file di Excel?" was answered Sì: asks the
+    // desktop to open 'path'; when no program on the computer opens it,
+    // says where the file was saved and offers to show its folder.
+    static void OpenExported(QWidget *parent, const QString &path);
+
 private:
     // Asks, writes with 'write' (false: it failed), tells the outcome.
     static void Run(QWidget *parent, const QString &fileName,
