@@ -1,6 +1,7 @@
 #include "app/ui/VelloraApplication.h"
 
 #include "widgets/EnterPressesButton.h"
+#include "widgets/Placement.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -11,6 +12,7 @@ VelloraApplication::VelloraApplication(int &argc, char **argv)
 {
     setQuitOnLastWindowClosed(false);
     EnterPressesButton::Install();
+    ScreenFit::Install();
     // Qt's own dialogs (print dialog, file chooser, standard buttons) in
     // Italian. Without the translation file they speak English, and the
     // program works all the same.
