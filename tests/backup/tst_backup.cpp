@@ -531,7 +531,7 @@ void TestBackup::fullDiskAtDestinationLeavesNoZip()
 
     const CliRun copy = RunCli({"backup", dest, "--cartella", program});
     QCOMPARE(copy.exitCode, 2);
-    QVERIFY2(QString::fromUtf8(copy.err).contains(QString::fromLocal8Bit(strerror(ENOSPC))), copy.err.constData());
+    QVERIFY2(QString::fromUtf8(copy.err).contains(FullDisk::SystemText()), copy.err.constData());
     QVERIFY(copy.out.isEmpty());
     QCOMPARE(QDir(dest).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
@@ -559,7 +559,7 @@ void TestBackup::restoreOntoFullDiskLeavesFolderAsItWas()
 
     const CliRun restore = RunCli({"backup-restore", zip, "--cartella", program});
     QCOMPARE(restore.exitCode, 2);
-    QVERIFY2(QString::fromUtf8(restore.err).contains(QString::fromLocal8Bit(strerror(ENOSPC))), restore.err.constData());
+    QVERIFY2(QString::fromUtf8(restore.err).contains(FullDisk::SystemText()), restore.err.constData());
     QCOMPARE(Snapshot(program), before);
 }
 

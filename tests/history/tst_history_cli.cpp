@@ -8,7 +8,10 @@
 #include "history/JournalReader.h"
 #include "history/JournalWriter.h"
 
+#include <QThread>
 #include <QtTest>
+
+#include <vector>
 #include <cerrno>
 #include <cstring>
 
@@ -55,12 +58,21 @@ void Redate(const QString &archive, const QStringList &whens)
 const char *const kFullDiskNotice = "non è stato possibile aggiornarne lo storico";
 
 // One writer of the shared record: its changes in a row, each a vellora-cli
-// process of its own, so that the writers' reads and writes interleave.
-const char *const kWriterScript = R"(cli="$1"; archive="$2"; who="$3"; i=0
-while [ "$i" -lt "$4" ]; do
-  printf '{"Note":"%s passo %s"}' "$who" "$i" | "$cli" set "$archive" 1 - || exit 1
-  i=$((i + 1))
-done)";
+// process of its own, so that the writers' reads and writes interleave. Runs
+// on a thread of its own; says why it stopped early (empty when every change
+// was made).
+QString ChangeInTurn(const QString &path, const QString &who, int steps)
+{
+    for (int i = 0; i < steps; ++i) {
+        QProcess p;
+        p.start(QStringLiteral(VELLORA_CLI_PATH), {"set", path, "1", "-"});
+        p.write(QStringLiteral("{\"Note\":\"%1 passo %2\"}").arg(who).arg(i).toUtf8());
+        p.closeWriteChannel();
+        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return who + QStringLiteral(": ") + QString::fromUtf8(p.readAllStandardError());
+    }
+    return {};
+}
 
 } // namespace
 
@@ -335,19 +347,20 @@ void TestHistoryCli::writersAtOnceKeepWholeLinesInOrder()
     TestEnvironment env;
     const QString path = env.path("Aurora.vlr");
     WriteArchive(path, {MakeScheda({{"Condomino", "Rossi Mario"}})});
-    QList<QProcess *> writers;
+    std::vector<QString> failures(kWriters); // one slot a thread
+    QList<QThread *> writers;
     for (int w = 0; w < kWriters; ++w) {
-        auto *p = new QProcess(this);
-        p->start(QStringLiteral("sh"), {"-c", kWriterScript, "sh", QStringLiteral(VELLORA_CLI_PATH), path,
-                                        QStringLiteral("postazione%1").arg(w), QString::number(kSteps)});
-        p->closeWriteChannel();
-        writers << p;
+        writers << QThread::create([&failures, w, path] {
+            failures[std::size_t(w)] = ChangeInTurn(path, QStringLiteral("postazione%1").arg(w), kSteps);
+        });
+        writers.last()->start();
     }
-    for (QProcess *p : writers) {
-        QVERIFY(p->waitForFinished(120000));
-        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0, p->readAllStandardError().constData());
-        delete p;
+    for (QThread *writer : writers) {
+        writer->wait();
+        delete writer;
     }
+    for (const QString &failure : failures)
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     QList<History::Entry> entries;
     QStringList notices;
@@ -393,7 +406,7 @@ void TestHistoryCli::fullDiskKeepsTheRecordAndTellsTheHistoryIsMissing()
     QVERIFY2(set.err.contains(kFullDiskNotice), set.err.constData());
 #ifndef Q_OS_WIN
     // The system's own words for it (Windows has others).
-    QVERIFY2(set.err.contains(QString::fromLocal8Bit(strerror(ENOSPC)).toUtf8()), set.err.constData());
+    QVERIFY2(set.err.contains(FullDisk::SystemText().toUtf8()), set.err.constData());
 #endif
     QVERIFY(RunCli({"dump", path}).out.contains("\"Condomino\": \"Bianchi Anna\""));
     QCOMPARE(ReadAll(History::JournalPathFor(path)), QByteArray());

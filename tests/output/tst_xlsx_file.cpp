@@ -5,21 +5,17 @@
 
 #include "output/XlsxFile.h"
 
+#include "common/WorkbookCells.h"
 #include <QtTest>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #include <QXmlStreamReader>
 
 namespace {
 using Grid = QList<QStringList>;
 
-// A file of the workbook, unzipped with the system's unzip.
-QByteArray Part(const QString &xlsx, const QString &name)
-{
-    QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), xlsx, name});
-    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
-        return {};
-    return unzip.readAllStandardOutput();
-}
+QByteArray Part(const QString &xlsx, const QString &name) { return WorkbookPart(xlsx, name); }
 
 struct Sheet {
     Grid cells;
@@ -188,10 +184,17 @@ void TestXlsxFile::refusedLikeTheXlsExport()
     QCOMPARE(ReadAll(archive), before);
 }
 
-// A library this process has loaded, by the start of its file name (from the
-// process's own map of files).
-QString LoadedLibrary(const QString &start)
+// zlib as this process has loaded it (the zip library needs it), from the
+// process's own map of files, or on Windows from its module list.
+QString LoadedZlib()
 {
+#ifdef Q_OS_WIN
+    wchar_t name[MAX_PATH];
+    const HMODULE module = GetModuleHandleW(L"zlib1.dll");
+    const DWORD n = module ? GetModuleFileNameW(module, name, MAX_PATH) : 0;
+    return n > 0 && n < MAX_PATH ? QString::fromWCharArray(name, int(n)) : QString();
+#else
+    const QString start = QStringLiteral("libz.so.");
     QFile maps(QStringLiteral("/proc/self/maps"));
     if (!maps.open(QIODevice::ReadOnly))
         return {};
@@ -201,6 +204,7 @@ QString LoadedLibrary(const QString &start)
             return path;
     }
     return {};
+#endif
 }
 
 // The workbook library is loaded when the first workbook is written, from the
@@ -211,7 +215,7 @@ void TestXlsxFile::libraryThatCannotBeLoaded_data()
 {
     QTest::addColumn<QByteArray>("copy");
     QTest::newRow("not a library") << QByteArray("questo file non è una libreria\n");
-    const QString zlib = LoadedLibrary(QStringLiteral("libz.so."));
+    const QString zlib = LoadedZlib();
     QVERIFY2(!zlib.isEmpty(), "zlib is not in the process's map");
     QTest::newRow("a library without the workbook's functions") << ReadAll(zlib);
 }
@@ -231,7 +235,7 @@ void TestXlsxFile::libraryThatCannotBeLoaded()
     QString error;
     QVERIFY(!XlsxFile::Build(QStringLiteral("Registro"), columns, rows, workbook, error));
     QVERIFY2(error.startsWith(QStringLiteral("Impossibile usare la libreria che scrive i file .xlsx")), qPrintable(error));
-    QVERIFY2(error.contains(library.fileName()), qPrintable(error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(library.fileName())), qPrintable(error));
     QCOMPARE(workbook, QByteArray("untouched"));
 
     // Without the copy, the system's library writes the workbook.

@@ -11,7 +11,7 @@ if(NOT SRC OR NOT IS_DIRECTORY "${SRC}")
   message(FATAL_ERROR "SRC must name the src/ folder (got '${SRC}')")
 endif()
 
-set(subsystems storage access archives editor checks lookup output history)
+set(subsystems storage access archives editor checks lookup output history backup)
 file(GLOB folders LIST_DIRECTORIES true RELATIVE "${SRC}" "${SRC}/*")
 set(nodes)
 foreach(f ${folders})
