@@ -10,7 +10,7 @@
 
 WIN_PACKAGES=(
   g++-mingw-w64-x86-64-posix mingw-w64-tools ninja-build nsis wine wine64
-  libz-mingw-w64-dev dpkg-dev cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev
+  libz-mingw-w64-dev fonts-liberation dpkg-dev cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev
   qt6-translations-l10n unzip zip xvfb xauth x11-utils imagemagick poppler-utils
 )
 # The recipe below; raise it when a change to it must rebuild the cache.
