@@ -529,9 +529,12 @@ void TestTfrmProprietari::emptyAndLoadTouchOnlyTheRecord()
     QCOMPARE(ed->lblDesc01, QStringLiteral("Atto"));
     QCOMPARE(ed->memVisibile, QString());
     QCOMPARE(QApplication::focusWidget(), ed->Box(TScheda::Note));
-    QCOMPARE(ed->panInfo->text(), QStringLiteral("suggerimento"));
+    // The bottom line names the record loaded; emptying leaves it alone.
+    QVERIFY2(ed->panInfo->text().startsWith(QStringLiteral("Scheda n. 7")), qPrintable(ed->panInfo->text()));
+    ed->panInfo->setText(QStringLiteral("suggerimento"));
 
     ed->SvuotaScheda();
+    QCOMPARE(ed->panInfo->text(), QStringLiteral("suggerimento"));
     for (int i = 0; i < TScheda::EditableCount; ++i)
         QVERIFY(ed->Box(i)->text().isEmpty());
     QVERIFY(ed->lblPosizione.isEmpty());
@@ -852,10 +855,14 @@ void TestTfrmProprietari::closingHandsOverToTheStartWindow()
     ed->show();
     ed->Box(TScheda::Condomino)->setText(QStringLiteral("non salvato"));
 
+    MessageBox::QueueAnswer(MessageBox::No); // let the unsaved changes go
     click(ed->cmdEsci);
     QVERIFY(avvio.isVisible());
     QVERIFY(!ed->isVisible());
-    QVERIFY(MessageBox::TakeShown().isEmpty()); // no question about unsaved changes
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].kind, MessageBox::Question);
+    QCOMPARE(shown[0].text, QStringLiteral("Salvare le modifiche alla scheda?"));
     QVERIFY(!QFile::exists(archive()));
 
     // The window's own close box does the same; the editor survives it.

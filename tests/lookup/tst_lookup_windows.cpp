@@ -462,7 +462,14 @@ void TestLookupWindows::doubleClickAfterTheFileChanged()
     DoubleClickRow(w->lstRecords, row);
     QVERIFY(!w->isVisible()); // the loader closes the window
 
-    const auto shown = MessageBox::TakeShown();
+    auto shown = MessageBox::TakeShown();
+    // A record that is loaded takes the place of the typed "IN CORSO": the
+    // editor asks first (the tests' answer: No, let it go).
+    if (record != 0) {
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown[0].kind, MessageBox::Question);
+        shown.removeFirst();
+    }
     if (kind < 0) {
         QVERIFY(shown.isEmpty());
     } else {

@@ -110,6 +110,7 @@ TfrmProprietari::TfrmProprietari(QWidget *parent)
     setMouseTracking(true);
     BuildLayout();
     FormCreate();
+    RememberShown(); // empty boxes: nothing to save yet
 }
 
 GradientWidget *TfrmProprietari::background(const char *name, QRect geometry, QColor top, QColor bottom)
