@@ -60,7 +60,8 @@ const Api *LoadApi(QString &error)
     const QString file = LibraryFile();
     if (const auto it = loaded.find(file); it != loaded.end())
         return &it->second;
-    // Never unloaded: a QLibrary left alone keeps the library in the process.
+    // A library that serves is never unloaded: a QLibrary left alone keeps it
+    // in the process.
     QLibrary library(file);
 #ifdef _WIN32
     // Windows looks for the libraries a DLL needs beside the program, not
@@ -100,6 +101,9 @@ const Api *LoadApi(QString &error)
     if (missing) {
         error = QStringLiteral("Impossibile usare la libreria che scrive i file .xlsx: in %1 manca la funzione %2.")
                     .arg(QDir::toNativeSeparators(library.fileName()), QString::fromLatin1(missing));
+        // Let go of it: Windows keeps a loaded file from being replaced or
+        // removed, and the user must be able to put the right one there.
+        library.unload();
         return nullptr;
     }
     return &loaded.emplace(file, api).first->second;

@@ -281,18 +281,25 @@ void TestBackup::oddFilesAreLeftOutAndNamed()
     FillProgramFolder(program);
     // A name Windows refuses, and a link to a file outside the folder.
     WriteFile(program + "Documenti_Allegati/ore 10:30.txt", "due punti");
+    // (Windows makes no link a test can make: QFile::link writes a shortcut,
+    // an ordinary file, and Wine cannot make a symbolic link.)
     WriteFile(env.path("fuori.txt"), "fuori");
+#ifndef Q_OS_WIN
+    const bool link = true;
     QVERIFY(QFile::link(env.path("fuori.txt"), program + "Documenti_Allegati/collegamento.txt"));
+#else
+    const bool link = false;
+#endif
 
     const CliRun copy = RunCli({"backup", dest, "--cartella", program});
     QVERIFY2(copy.exitCode == 0, copy.err.constData());
     const QString err = QString::fromUtf8(copy.err);
-    QVERIFY2(err.contains("Documenti_Allegati/ore 10:30.txt") && err.contains("Documenti_Allegati/collegamento.txt"),
-             copy.err.constData());
+    QVERIFY2(err.contains("Documenti_Allegati/ore 10:30.txt"), copy.err.constData());
+    QVERIFY2(!link || err.contains("Documenti_Allegati/collegamento.txt"), copy.err.constData());
     const QMap<QString, QByteArray> entries = ReadZip(ZipOf(copy));
     QVERIFY(entries.contains("Documenti_Allegati/rogito.pdf"));
     QVERIFY(!entries.contains("Documenti_Allegati/ore 10:30.txt"));
-    QVERIFY(!entries.contains("Documenti_Allegati/collegamento.txt"));
+    QVERIFY(!link || !entries.contains("Documenti_Allegati/collegamento.txt"));
     QCOMPARE(RunCli({"backup-verify", ZipOf(copy)}).exitCode, 0);
 }
 
