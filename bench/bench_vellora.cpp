@@ -1,7 +1,9 @@
 // Figures for the performance targets: each archive-wide operation against
 // the time it takes to read the same archive's bytes from a warm cache, on
-// archives of 1,000, 10,000 and 100,000 records, all in one run; and the
-// program's start-up against an empty Qt window's.
+// archives of 1,000, 10,000 and 100,000 records, all in one run (the registry
+// export against its own yardstick, the read followed by the export's bytes
+// written through SafeFile); and the program's start-up against a Qt window
+// showing one label.
 //
 // Windows are driven through their own code (show, buttons, the list page's
 // loader) on the offscreen platform, with every message box answered from
