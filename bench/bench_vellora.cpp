@@ -828,10 +828,36 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
                 return r;
         return get("baseline", size);
     };
+    // The median of the ratios of each round, for two timings taken in turn:
+    // the machine's drift from round to round cancels out of each ratio.
+    // -1 when they were not timed in turn.
+    auto roundRatio = [&](const std::string &key, const std::string &ref, int size) -> double {
+        auto a = g_paired.find(key), b = g_paired.find(ref);
+        if (a == g_paired.end() || b == g_paired.end() || !a->second.count(size) || !b->second.count(size))
+            return -1;
+        const std::vector<double> &t = a->second.at(size), &r = b->second.at(size);
+        if (t.empty() || t.size() != r.size())
+            return -1;
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (r[i] > 0)
+                ratios.push_back(t[i] / r[i]);
+        return ratios.empty() ? -1 : Median(ratios);
+    };
+    // An operation against its plain read: the median of the rounds' ratios
+    // when they were timed in turn, else the ratio of the two figures.
+    auto ratioToRead = [&](const Operation &op, int size) -> double {
+        if (op.readKey)
+            if (const double q = roundRatio(op.key, op.readKey, size); q > 0)
+                return q;
+        const double t = get(op.key, size), b = readOf(op, size);
+        return t < 0 || b <= 0 ? -1 : t / b;
+    };
     bool allMet = true;
     std::printf("\n==== Summary (wall time per operation; ratio = time / plain read of the same archive) ====\n\n");
     std::printf("The list and export windows are timed in turn with a plain read (and the export with its\n"
-                "yardstick) of the same archive, round after round; their figures are medians of the rounds.\n\n");
+                "yardstick) of the same archive, round after round: their times are medians of the rounds,\n"
+                "their ratios medians of each round's ratio.\n\n");
     std::printf("%-40s", "records");
     for (int n : sizes)
         std::printf(" | %9d %7s", n, "");
@@ -848,11 +874,11 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
     for (const Operation &op : kOperations) {
         std::printf("%-40s", op.label);
         for (int n : sizes) {
-            const double t = get(op.key, n), b = readOf(op, n);
-            if (t < 0 || b <= 0)
+            const double t = get(op.key, n), q = ratioToRead(op, n);
+            if (t < 0 || q < 0)
                 std::printf(" | %9s %7s", "-", "");
             else
-                std::printf(" | %7.2fms %6.2fx", t * 1e3, t / b);
+                std::printf(" | %7.2fms %6.2fx", t * 1e3, q);
         }
         // Exponent k of time ~ records^k between the smallest and the largest
         // size: 1 is linear, 0 constant.
@@ -874,18 +900,23 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
     for (const Operation &op : kOperations) {
         if (op.target <= 0)
             continue;
-        const double t = get(op.key, 10000), read = readOf(op, 10000);
-        const double against = op.targetOf ? get(op.targetOf, 10000) : read;
-        if (t < 0 || against <= 0 || read <= 0) {
+        const double toRead = ratioToRead(op, 10000);
+        double ratio = toRead;
+        if (op.targetOf) {
+            ratio = roundRatio(op.key, op.targetOf, 10000);
+            if (ratio < 0 && get(op.key, 10000) > 0 && get(op.targetOf, 10000) > 0)
+                ratio = get(op.key, 10000) / get(op.targetOf, 10000);
+        }
+        if (ratio < 0 || toRead < 0) {
             std::printf("  %-40s  not measured\n", op.label);
             continue;
         }
-        const bool met = t / against <= op.target;
+        const bool met = ratio <= op.target;
         allMet = allMet && met;
-        std::printf("  %-40s %6.2fx %s (target <= %.1fx)  %s", op.label, t / against, op.targetName, op.target,
+        std::printf("  %-40s %6.2fx %s (target <= %.1fx)  %s", op.label, ratio, op.targetName, op.target,
                     met ? "met" : "MISSED");
         if (op.targetOf) // the former measure, kept as history
-            std::printf("   (%.2fx the plain read)", t / read);
+            std::printf("   (%.2fx the plain read)", toRead);
         if (op.readKey)
             std::printf("   [median of %zu rounds]", g_paired[op.key][10000].size());
         std::printf("\n");
@@ -1071,10 +1102,10 @@ int main(int argc, char **argv)
                 ->UseManualTime()
                 ->Iterations(rounds);
         };
-        paired("list_window", ListWindow, n >= 100000 ? 15 : 61);
+        paired("list_window", ListWindow, n >= 100000 ? 15 : 101);
         reg("search_window", SearchWindow);
         reg("search_core", SearchCore);
-        paired("export_window", ExportWindowRun, n >= 100000 ? 9 : 31);
+        paired("export_window", ExportWindowRun, n >= 100000 ? 9 : 41);
         reg("export_core", ExportCore);
         reg("loader_scan", LoaderScan);
         reg("loader_window", LoaderWindow);
