@@ -301,41 +301,72 @@ void ListWindow(benchmark::State &state, int records)
 }
 
 // From "Cerca" with two filters typed (town and title of possession) to the
-// result page painted.
+// result page painted; each time after a plain read of the same archive,
+// timed on its own once the window is on screen with its filters typed.
+// Returns false (error set) on a wrong result.
+bool SearchRound(const GeneratedArchive &a, QByteArray &buffer, double *readSeconds, double *seconds,
+                 std::string &error)
+{
+    auto *w = new TfrmTrovaCondomini(frmProprietari);
+    w->SetEditor(frmProprietari);
+    w->lblMemory = QStringLiteral("proprietari");
+    {
+        PaintCounter shown(w);
+        w->show();
+        WaitPainted(shown);
+    }
+    w->txtCitta->setText(ArchiveGenerator::SearchTown);
+    w->txtTitolo->setText(ArchiveGenerator::SearchTitle);
+    auto painted = std::make_unique<PaintCounter>(w->lstRecords->viewport());
+
+    QElapsedTimer t;
+    t.start();
+    const bool read = ReadArchive(a, buffer);
+    *readSeconds = SecondsSince(t);
+    t.restart();
+    w->btnCerca->click();
+    const bool ok = WaitPainted(*painted);
+    *seconds = SecondsSince(t);
+
+    painted.reset();
+    const int count = w->lstRecords->count();
+    const bool onResults = w->panContainer->isVisible() && !w->panAvvio->isVisible();
+    const QString countLine = w->lblTrovate->text();
+    Dispose(w);
+    if (!read) {
+        error = "cannot read the whole archive";
+        return false;
+    }
+    if (!ok || !onResults || count != a.searchMatches ||
+        countLine != QStringLiteral("Il presente riepilogo contiene %1 schede").arg(a.searchMatches)) {
+        error = "the search did not show the expected results";
+        return false;
+    }
+    return true;
+}
+
 void SearchWindow(benchmark::State &state, int records)
 {
     const GeneratedArchive &a = Archive(records);
     frmProprietari->lblFile = a.path;
+    QByteArray buffer(128 * TScheda::Size, '\0');
+    std::vector<double> &reads = g_paired["search_window.read"][records];
+    std::vector<double> &times = g_paired["search_window"][records];
+    double readSeconds = 0, seconds = 0;
+    std::string error;
+    // One round first, not kept: the caches and the glyphs.
+    if (!SearchRound(a, buffer, &readSeconds, &seconds, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     for (auto _ : state) {
-        state.PauseTiming();
-        auto *w = new TfrmTrovaCondomini(frmProprietari);
-        w->SetEditor(frmProprietari);
-        w->lblMemory = QStringLiteral("proprietari");
-        {
-            PaintCounter shown(w);
-            w->show();
-            WaitPainted(shown);
-        }
-        w->txtCitta->setText(ArchiveGenerator::SearchTown);
-        w->txtTitolo->setText(ArchiveGenerator::SearchTitle);
-        auto painted = std::make_unique<PaintCounter>(w->lstRecords->viewport());
-        state.ResumeTiming();
-
-        w->btnCerca->click();
-        const bool ok = WaitPainted(*painted);
-
-        state.PauseTiming();
-        painted.reset();
-        const int count = w->lstRecords->count();
-        const bool onResults = w->panContainer->isVisible() && !w->panAvvio->isVisible();
-        const QString countLine = w->lblTrovate->text();
-        Dispose(w);
-        if (!ok || !onResults || count != a.searchMatches ||
-            countLine != QStringLiteral("Il presente riepilogo contiene %1 schede").arg(a.searchMatches)) {
-            state.SkipWithError("the search did not show the expected results");
+        if (!SearchRound(a, buffer, &readSeconds, &seconds, error)) {
+            state.SkipWithError(error.c_str());
             break;
         }
-        state.ResumeTiming();
+        state.SetIterationTime(seconds);
+        reads.push_back(readSeconds);
+        times.push_back(seconds);
     }
     state.counters["results"] = a.searchMatches;
 }
@@ -792,7 +823,7 @@ const Operation kOperations[] = {
     {"baseline_whole", "  whole file into a touched buffer", 0, nullptr, nullptr, nullptr},
     {"baseline_readall", "  whole file into a new buffer (readAll)", 0, nullptr, nullptr, nullptr},
     {"list_window", "record list window filled, shown", 4, "list_window.read", nullptr, "read"},
-    {"search_window", "search, two filters (window)", 3, nullptr, nullptr, "read"},
+    {"search_window", "search, two filters (window)", 3, "search_window.read", nullptr, "read"},
     {"search_core", "  search alone (SearchFilter::Search)", 0, nullptr, nullptr, nullptr},
     {"export_window", "registry export, grid + file (window)", 1.5, "export_window.read", "export_yardstick",
      "export yardstick"},
@@ -855,8 +886,8 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
     };
     bool allMet = true;
     std::printf("\n==== Summary (wall time per operation; ratio = time / plain read of the same archive) ====\n\n");
-    std::printf("The list and export windows are timed in turn with a plain read (and the export with its\n"
-                "yardstick) of the same archive, round after round: their times are medians of the rounds,\n"
+    std::printf("The list, search and export windows are timed in turn with a plain read (and the export with\n"
+                "its yardstick) of the same archive, round after round: their times are medians of the rounds,\n"
                 "their ratios medians of each round's ratio.\n\n");
     std::printf("%-40s", "records");
     for (int n : sizes)
@@ -1103,7 +1134,7 @@ int main(int argc, char **argv)
                 ->Iterations(rounds);
         };
         paired("list_window", ListWindow, n >= 100000 ? 15 : 101);
-        reg("search_window", SearchWindow);
+        paired("search_window", SearchWindow, n >= 100000 ? 15 : 101);
         reg("search_core", SearchCore);
         paired("export_window", ExportWindowRun, n >= 100000 ? 9 : 41);
         reg("export_core", ExportCore);
