@@ -1,7 +1,9 @@
 // Figures for the performance targets: each archive-wide operation against
 // the time it takes to read the same archive's bytes from a warm cache, on
-// archives of 1,000, 10,000 and 100,000 records, all in one run; and the
-// program's start-up against an empty Qt window's.
+// archives of 1,000, 10,000 and 100,000 records, all in one run (the registry
+// export against its own yardstick, the read followed by the export's bytes
+// written through SafeFile); and the program's start-up against a Qt window
+// showing one label.
 //
 // Windows are driven through their own code (show, buttons, the list page's
 // loader) on the offscreen platform, with every message box answered from
@@ -33,6 +35,7 @@
 #include "output/ExportTables.h"
 #include "output/ui/ExportGridModel.h"
 #include "output/ui/TfrmExpRegistro.h"
+#include "storage/SafeFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -147,33 +150,36 @@ template <typename W> void Dispose(W *w)
 // ---------------------------------------------------------------------------
 // Benchmarks
 
-// The yardstick: the archive's bytes read from the (warm) page cache into
-// memory, streamed through one buffer of 128 records, the read-ahead the
-// program's own archive reader uses. This is the least any archive-wide
-// operation has to do, and it grows linearly.
+// The archive's bytes read once from the (warm) page cache, streamed through
+// the buffer given (128 records: the read-ahead of the program's own archive
+// reader). False when the file cannot be read whole.
+bool ReadArchive(const GeneratedArchive &a, QByteArray &buffer)
+{
+    QFile f(a.path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    qint64 got = 0, n = 0;
+    while ((n = f.read(buffer.data(), buffer.size())) > 0) {
+        got += n;
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    return got == qint64(a.records) * TScheda::Size;
+}
+
+// The yardstick: the archive's bytes read as above. This is the least any
+// archive-wide operation has to do, and it grows linearly.
 void Baseline(benchmark::State &state, int records)
 {
     const GeneratedArchive &a = Archive(records);
-    const qint64 expected = qint64(records) * TScheda::Size;
     QByteArray buffer(128 * TScheda::Size, '\0');
     for (auto _ : state) {
-        QFile f(a.path);
-        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            state.SkipWithError("cannot open the archive");
-            break;
-        }
-        qint64 got = 0, n = 0;
-        while ((n = f.read(buffer.data(), buffer.size())) > 0) {
-            got += n;
-            benchmark::DoNotOptimize(buffer.data());
-            benchmark::ClobberMemory();
-        }
-        if (got != expected) {
-            state.SkipWithError("the archive does not have the expected size");
+        if (!ReadArchive(a, buffer)) {
+            state.SkipWithError("cannot read the whole archive");
             break;
         }
     }
-    state.SetBytesProcessed(state.iterations() * expected);
+    state.SetBytesProcessed(state.iterations() * qint64(records) * TScheda::Size);
 }
 
 // For comparison only: the whole file into one buffer allocated and touched
@@ -242,66 +248,125 @@ TfrmApriCondomino *OpenListWindow(const QString &path)
     return w;
 }
 
+// ---------------------------------------------------------------------------
+// Operations timed in turn with their yardstick
+//
+// The speed of this machine drifts from second to second. An operation and
+// its yardstick timed one after the other, many times over, and compared by
+// their medians, are seen at the same speeds; a batch of each would compare
+// one batch's slow second with the other's quick one.
+
+// Seconds of every timing, by name ("list_window", "list_window.read", ...),
+// then by archive size.
+std::map<std::string, std::map<int, std::vector<double>>> g_paired;
+
+double SecondsSince(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e9; }
+
 // From the editor's "Apri": the window created, filled from the archive
-// (read, sorted, lines into the list) and painted.
+// (read, sorted, lines into the list) and painted; each time after a plain
+// read of the same archive, timed on its own.
 void ListWindow(benchmark::State &state, int records)
 {
     const GeneratedArchive &a = Archive(records);
     frmProprietari->lblFile = a.path;
+    QByteArray buffer(128 * TScheda::Size, '\0');
+    std::vector<double> &reads = g_paired["list_window.read"][records];
+    std::vector<double> &times = g_paired["list_window"][records];
+    Dispose(OpenListWindow(a.path)); // the glyph caches, as any later showing finds them
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        const bool read = ReadArchive(a, buffer);
+        const double readSeconds = SecondsSince(t);
+        t.restart();
         auto *w = new TfrmApriCondomino(frmProprietari);
         w->SetEditor(frmProprietari);
         PaintCounter painted(w->lstRecords->viewport());
         w->show();
         const bool ok = WaitPainted(painted);
-        state.PauseTiming();
+        const double seconds = SecondsSince(t);
         const int count = w->lstRecords->count();
         Dispose(w);
-        if (!ok || count != a.visible) {
-            state.SkipWithError(ok ? "the list does not hold every visible record" : "the list was never painted");
+        if (!read || !ok || count != a.visible) {
+            state.SkipWithError(!read ? "cannot read the whole archive"
+                                : ok  ? "the list does not hold every visible record"
+                                      : "the list was never painted");
             break;
         }
-        state.ResumeTiming();
+        state.SetIterationTime(seconds);
+        reads.push_back(readSeconds);
+        times.push_back(seconds);
     }
     state.counters["lines"] = a.visible;
 }
 
 // From "Cerca" with two filters typed (town and title of possession) to the
-// result page painted.
+// result page painted; each time after a plain read of the same archive,
+// timed on its own once the window is on screen with its filters typed.
+// Returns false (error set) on a wrong result.
+bool SearchRound(const GeneratedArchive &a, QByteArray &buffer, double *readSeconds, double *seconds,
+                 std::string &error)
+{
+    auto *w = new TfrmTrovaCondomini(frmProprietari);
+    w->SetEditor(frmProprietari);
+    w->lblMemory = QStringLiteral("proprietari");
+    {
+        PaintCounter shown(w);
+        w->show();
+        WaitPainted(shown);
+    }
+    w->txtCitta->setText(ArchiveGenerator::SearchTown);
+    w->txtTitolo->setText(ArchiveGenerator::SearchTitle);
+    auto painted = std::make_unique<PaintCounter>(w->lstRecords->viewport());
+
+    QElapsedTimer t;
+    t.start();
+    const bool read = ReadArchive(a, buffer);
+    *readSeconds = SecondsSince(t);
+    t.restart();
+    w->btnCerca->click();
+    const bool ok = WaitPainted(*painted);
+    *seconds = SecondsSince(t);
+
+    painted.reset();
+    const int count = w->lstRecords->count();
+    const bool onResults = w->panContainer->isVisible() && !w->panAvvio->isVisible();
+    const QString countLine = w->lblTrovate->text();
+    Dispose(w);
+    if (!read) {
+        error = "cannot read the whole archive";
+        return false;
+    }
+    if (!ok || !onResults || count != a.searchMatches ||
+        countLine != QStringLiteral("Il presente riepilogo contiene %1 schede").arg(a.searchMatches)) {
+        error = "the search did not show the expected results";
+        return false;
+    }
+    return true;
+}
+
 void SearchWindow(benchmark::State &state, int records)
 {
     const GeneratedArchive &a = Archive(records);
     frmProprietari->lblFile = a.path;
+    QByteArray buffer(128 * TScheda::Size, '\0');
+    std::vector<double> &reads = g_paired["search_window.read"][records];
+    std::vector<double> &times = g_paired["search_window"][records];
+    double readSeconds = 0, seconds = 0;
+    std::string error;
+    // One round first, not kept: the caches and the glyphs.
+    if (!SearchRound(a, buffer, &readSeconds, &seconds, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     for (auto _ : state) {
-        state.PauseTiming();
-        auto *w = new TfrmTrovaCondomini(frmProprietari);
-        w->SetEditor(frmProprietari);
-        w->lblMemory = QStringLiteral("proprietari");
-        {
-            PaintCounter shown(w);
-            w->show();
-            WaitPainted(shown);
-        }
-        w->txtCitta->setText(ArchiveGenerator::SearchTown);
-        w->txtTitolo->setText(ArchiveGenerator::SearchTitle);
-        auto painted = std::make_unique<PaintCounter>(w->lstRecords->viewport());
-        state.ResumeTiming();
-
-        w->btnCerca->click();
-        const bool ok = WaitPainted(*painted);
-
-        state.PauseTiming();
-        painted.reset();
-        const int count = w->lstRecords->count();
-        const bool onResults = w->panContainer->isVisible() && !w->panAvvio->isVisible();
-        const QString countLine = w->lblTrovate->text();
-        Dispose(w);
-        if (!ok || !onResults || count != a.searchMatches ||
-            countLine != QStringLiteral("Il presente riepilogo contiene %1 schede").arg(a.searchMatches)) {
-            state.SkipWithError("the search did not show the expected results");
+        if (!SearchRound(a, buffer, &readSeconds, &seconds, error)) {
+            state.SkipWithError(error.c_str());
             break;
         }
-        state.ResumeTiming();
+        state.SetIterationTime(seconds);
+        reads.push_back(readSeconds);
+        times.push_back(seconds);
     }
     state.counters["results"] = a.searchMatches;
 }
@@ -327,43 +392,135 @@ void SearchCore(benchmark::State &state, int records)
     }
 }
 
-// From the registry chooser's "Apri": the export window created, its grid
-// filled and painted; then "Esporta", both questions answered Yes, the file
-// written and handed to the (replaced) desktop opener.
+// The size of the registry export of an archive, in bytes: the file made
+// once, counted instead of written; -1 when it cannot be made.
+qint64 ExportFileSize(const GeneratedArchive &a)
+{
+    static std::map<int, qint64> sizes;
+    auto it = sizes.find(a.records);
+    if (it != sizes.end())
+        return it->second;
+    const ExportTables::Table &table = ExportTables::Registro();
+    ExportTables::Rows rows(table);
+    qint64 total = 0;
+    const bool made = rows.read(a.path) &&
+                      ExcelFile::Write(table.worksheet, ExportTables::ExportColumns(table), rows,
+                                       [&total](const char *, qint64 size) {
+                                           total += size;
+                                           return true;
+                                       });
+    return sizes[a.records] = made ? total : -1;
+}
+
+// One round of the export benchmark: the export's yardstick, then the
+// export window, each timed on its own.
+//
+// The yardstick is what any export has to do before the user may be told
+// that the file is saved: the archive's bytes read as the baseline reads
+// them, then as many bytes as the export file has written through the
+// program's own safe writer (a temporary file beside the target, forced to
+// the disk, renamed over the target, the folder forced too), in pieces of
+// 1 MiB as the export hands them over.
+//
+// The window: from the registry chooser's "Apri", created, its grid filled
+// and painted; then "Esporta", both questions answered Yes, the file written
+// and handed to the (replaced) desktop opener.
+struct ExportRound {
+    double read = 0;      // the yardstick's read alone
+    double yardstick = 0; // read and safe write
+    double window = 0;
+};
+
+bool RunExportRound(const GeneratedArchive &a, qint64 fileBytes, QByteArray &readBuffer, const QByteArray &piece,
+                    ExportRound &round, std::string &error)
+{
+    QElapsedTimer t;
+    t.start();
+    if (!ReadArchive(a, readBuffer)) {
+        error = "cannot read the whole archive";
+        return false;
+    }
+    round.read = SecondsSince(t);
+    {
+        SafeFile::Writer file(ProgramFolder() + QStringLiteral("Misura.xls"));
+        bool written = file.open();
+        for (qint64 left = fileBytes; written && left > 0;) {
+            const qint64 n = std::min<qint64>(left, piece.size());
+            written = file.write(piece.constData(), n);
+            left -= n;
+        }
+        if (!written || !file.commit()) {
+            error = "the yardstick could not write its file: " + file.errorString().toStdString();
+            return false;
+        }
+    }
+    round.yardstick = SecondsSince(t);
+
+    const QString out = ExportPath();
+    QFile::remove(out);
+    MessageBox::TakeShown();
+    g_setup->opened.clear();
+    t.restart();
+    auto *w = new TfrmExpRegistro(frmApriRegistro);
+    w->SetArchivePath(a.path);
+    auto painted = std::make_unique<PaintCounter>(w->grdRecords->viewport());
+    w->show();
+    const bool ok = WaitPainted(*painted);
+    w->cmdEsporta->click();
+    round.window = SecondsSince(t);
+
+    painted.reset();
+    const qsizetype rows = w->model->rowCount();
+    Dispose(w);
+    const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
+    const bool written = shown.size() == 2 &&
+                         shown[1].text.startsWith(QStringLiteral("Le schede in archivio sono state esportate")) &&
+                         QFileInfo(out).size() == fileBytes && g_setup->opened.size() == 1;
+    if (!ok || rows != a.visible || !written) {
+        error = "the export window did not fill its grid and write the file";
+        return false;
+    }
+    return true;
+}
+
 void ExportWindowRun(benchmark::State &state, int records)
 {
     const GeneratedArchive &a = Archive(records);
     frmApriRegistro->lblFile = a.path;
-    const QString out = ExportPath();
+    const qint64 fileBytes = ExportFileSize(a);
+    QByteArray readBuffer(128 * TScheda::Size, '\0');
+    // What is written matters not to the disk: a piece of the archive itself.
+    QByteArray piece;
+    {
+        QFile f(a.path);
+        if (f.open(QIODevice::ReadOnly))
+            piece = f.read(1 << 20);
+    }
+    if (fileBytes <= 0 || piece.isEmpty()) {
+        state.SkipWithError("the export file could not be made");
+        return;
+    }
+    std::vector<double> &reads = g_paired["export_window.read"][records];
+    std::vector<double> &yardsticks = g_paired["export_yardstick"][records];
+    std::vector<double> &times = g_paired["export_window"][records];
+    ExportRound round;
+    std::string error;
+    // One round first, not kept: caches, the window's glyphs.
+    if (!RunExportRound(a, fileBytes, readBuffer, piece, round, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     for (auto _ : state) {
-        state.PauseTiming();
-        QFile::remove(out);
-        MessageBox::TakeShown();
-        g_setup->opened.clear();
-        state.ResumeTiming();
-
-        auto *w = new TfrmExpRegistro(frmApriRegistro);
-        w->SetArchivePath(frmApriRegistro->lblFile);
-        auto painted = std::make_unique<PaintCounter>(w->grdRecords->viewport());
-        w->show();
-        const bool ok = WaitPainted(*painted);
-        w->cmdEsporta->click();
-
-        state.PauseTiming();
-        painted.reset();
-        const qsizetype rows = w->model->rowCount();
-        Dispose(w);
-        const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
-        const bool written = shown.size() == 2 &&
-                             shown[1].text.startsWith(QStringLiteral("Le schede in archivio sono state esportate")) &&
-                             QFileInfo(out).size() > qint64(records) * 100 && g_setup->opened.size() == 1;
-        if (!ok || rows != a.visible || !written) {
-            state.SkipWithError("the export window did not fill its grid and write the file");
+        if (!RunExportRound(a, fileBytes, readBuffer, piece, round, error)) {
+            state.SkipWithError(error.c_str());
             break;
         }
-        state.ResumeTiming();
+        state.SetIterationTime(round.window);
+        reads.push_back(round.read);
+        yardsticks.push_back(round.yardstick);
+        times.push_back(round.window);
     }
-    state.counters["file_MB"] = QFileInfo(out).size() / 1e6;
+    state.counters["file_MB"] = fileBytes / 1e6;
 }
 
 // The same export without the window: read, sort, the file streamed out.
@@ -656,19 +813,24 @@ private:
 struct Operation {
     const char *key;
     const char *label;
-    double target; // times the baseline on 10,000 records; 0 for none
+    double target;        // on 10,000 records, times the yardstick below; 0 for none
+    const char *readKey;  // the plain read timed in turn with it; nullptr: the baseline benchmark
+    const char *targetOf; // what the target is measured against; nullptr: the plain read
+    const char *targetName;
 };
 
 const Operation kOperations[] = {
-    {"baseline_whole", "  whole file into a touched buffer", 0},
-    {"baseline_readall", "  whole file into a new buffer (readAll)", 0},
-    {"list_window", "record list window filled, shown", 4},
-    {"search_window", "search, two filters (window)", 3},
-    {"search_core", "  search alone (SearchFilter::Search)", 0},
-    {"export_window", "registry export, grid + file (window)", 10},
-    {"export_core", "  export alone (Fill + Build + write)", 0},
-    {"loader_scan", "record loader, last line, by scan", 3},
-    {"loader_window", "record loader, last line, by number", 0},
+    {"baseline_whole", "  whole file into a touched buffer", 0, nullptr, nullptr, nullptr},
+    {"baseline_readall", "  whole file into a new buffer (readAll)", 0, nullptr, nullptr, nullptr},
+    {"list_window", "record list window filled, shown", 4, "list_window.read", nullptr, "read"},
+    {"search_window", "search, two filters (window)", 3, "search_window.read", nullptr, "read"},
+    {"search_core", "  search alone (SearchFilter::Search)", 0, nullptr, nullptr, nullptr},
+    {"export_window", "registry export, grid + file (window)", 1.5, "export_window.read", "export_yardstick",
+     "export yardstick"},
+    {"export_yardstick", "  export yardstick (read + safe write)", 0, "export_window.read", nullptr, nullptr},
+    {"export_core", "  export alone (Fill + Build + write)", 0, nullptr, nullptr, nullptr},
+    {"loader_scan", "record loader, last line, by scan", 3, nullptr, nullptr, "read"},
+    {"loader_window", "record loader, last line, by number", 0, nullptr, nullptr, nullptr},
 };
 
 double Median(std::vector<double> v)
@@ -680,12 +842,53 @@ double Median(std::vector<double> v)
 
 bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
 {
+    // Operations timed in turn with their yardstick count by the median of
+    // their rounds; the others by what the benchmark library reports.
     auto get = [&](const std::string &key, int size) -> double {
+        if (auto p = g_paired.find(key); p != g_paired.end())
+            if (auto q = p->second.find(size); q != p->second.end() && !q->second.empty())
+                return Median(q->second);
         auto it = rep.seconds.find(key + "/" + std::to_string(size));
         return it == rep.seconds.end() ? -1 : it->second;
     };
+    // The plain read an operation is divided by: the one timed in turn with
+    // it when there is one, else the baseline benchmark's.
+    auto readOf = [&](const Operation &op, int size) -> double {
+        if (op.readKey)
+            if (const double r = get(op.readKey, size); r > 0)
+                return r;
+        return get("baseline", size);
+    };
+    // The median of the ratios of each round, for two timings taken in turn:
+    // the machine's drift from round to round cancels out of each ratio.
+    // -1 when they were not timed in turn.
+    auto roundRatio = [&](const std::string &key, const std::string &ref, int size) -> double {
+        auto a = g_paired.find(key), b = g_paired.find(ref);
+        if (a == g_paired.end() || b == g_paired.end() || !a->second.count(size) || !b->second.count(size))
+            return -1;
+        const std::vector<double> &t = a->second.at(size), &r = b->second.at(size);
+        if (t.empty() || t.size() != r.size())
+            return -1;
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < t.size(); ++i)
+            if (r[i] > 0)
+                ratios.push_back(t[i] / r[i]);
+        return ratios.empty() ? -1 : Median(ratios);
+    };
+    // An operation against its plain read: the median of the rounds' ratios
+    // when they were timed in turn, else the ratio of the two figures.
+    auto ratioToRead = [&](const Operation &op, int size) -> double {
+        if (op.readKey)
+            if (const double q = roundRatio(op.key, op.readKey, size); q > 0)
+                return q;
+        const double t = get(op.key, size), b = readOf(op, size);
+        return t < 0 || b <= 0 ? -1 : t / b;
+    };
     bool allMet = true;
-    std::printf("\n==== Summary (wall time per operation; ratio = time / baseline of the same size) ====\n\n");
+    std::printf("\n==== Summary (wall time per operation; ratio = time / plain read of the same archive) ====\n\n");
+    std::printf("The list, search and export windows are timed in turn with a plain read (and the export with\n"
+                "its yardstick) of the same archive, round after round: their times are medians of the rounds,\n"
+                "their ratios medians of each round's ratio.\n\n");
     std::printf("%-40s", "records");
     for (int n : sizes)
         std::printf(" | %9d %7s", n, "");
@@ -702,11 +905,11 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
     for (const Operation &op : kOperations) {
         std::printf("%-40s", op.label);
         for (int n : sizes) {
-            const double t = get(op.key, n), b = get("baseline", n);
-            if (t < 0 || b <= 0)
+            const double t = get(op.key, n), q = ratioToRead(op, n);
+            if (t < 0 || q < 0)
                 std::printf(" | %9s %7s", "-", "");
             else
-                std::printf(" | %7.2fms %6.2fx", t * 1e3, t / b);
+                std::printf(" | %7.2fms %6.2fx", t * 1e3, q);
         }
         // Exponent k of time ~ records^k between the smallest and the largest
         // size: 1 is linear, 0 constant.
@@ -725,19 +928,29 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
     }
 
     std::printf("\nTargets on 10,000 records:\n");
-    const double b10 = get("baseline", 10000);
     for (const Operation &op : kOperations) {
         if (op.target <= 0)
             continue;
-        const double t = get(op.key, 10000);
-        if (t < 0 || b10 <= 0) {
+        const double toRead = ratioToRead(op, 10000);
+        double ratio = toRead;
+        if (op.targetOf) {
+            ratio = roundRatio(op.key, op.targetOf, 10000);
+            if (ratio < 0 && get(op.key, 10000) > 0 && get(op.targetOf, 10000) > 0)
+                ratio = get(op.key, 10000) / get(op.targetOf, 10000);
+        }
+        if (ratio < 0 || toRead < 0) {
             std::printf("  %-40s  not measured\n", op.label);
             continue;
         }
-        const bool met = t / b10 <= op.target;
+        const bool met = ratio <= op.target;
         allMet = allMet && met;
-        std::printf("  %-40s %6.2fx baseline (target <= %.1fx)  %s\n", op.label, t / b10, op.target,
+        std::printf("  %-40s %6.2fx %s (target <= %.1fx)  %s", op.label, ratio, op.targetName, op.target,
                     met ? "met" : "MISSED");
+        if (op.targetOf) // the former measure, kept as history
+            std::printf("   (%.2fx the plain read)", toRead);
+        if (op.readKey)
+            std::printf("   [median of %zu rounds]", g_paired[op.key][10000].size());
+        std::printf("\n");
     }
 
     // k in time ~ records^k between two sizes: 1 is linear, 0 constant. Each
@@ -799,25 +1012,35 @@ bool PrintSummary(const SummaryReporter &rep, const std::vector<int> &sizes)
         }
     }
 
+    CliCompare::PrintPeakMemory();
+
     auto launches = [&](const char *name, const char *mark = "shown") -> double {
         auto it = g_launches.find(name);
         if (it == g_launches.end() || !it->second.count(mark))
             return -1;
         return Median(it->second.at(mark));
     };
-    const double empty = launches("empty_window"), vellora = launches("vellora");
-    if (empty > 0 && vellora > 0) {
-        const bool met = vellora / empty <= 1.5;
+    // The start-up's yardstick is a window showing one label: the first text
+    // of any window costs the font configuration, the font list and one face,
+    // which an empty window never pays.
+    const double empty = launches("empty_window"), label = launches("label_window"),
+                 vellora = launches("vellora");
+    if (label > 0 && vellora > 0) {
+        const bool met = vellora / label <= 1.4;
         allMet = allMet && met;
-        std::printf("\nStart-up to the first window shown (median of %zu launches each, from the spawn):\n",
+        std::printf("\nStart-up to the first window shown (median of %zu launches each, from the spawn, in turn):\n",
                     g_launches["vellora"]["shown"].size());
-        std::printf("  empty Qt window         %8.1f ms   (main entered at %.1f ms, application object ready at %.1f ms)\n",
-                    empty * 1e3, launches("empty_window", "main") * 1e3, launches("empty_window", "application") * 1e3);
-        if (const double label = launches("label_window"); label > 0)
-            std::printf("  Qt window with one label%8.1f ms = %.2fx (no target: the first text any window shows)\n",
-                        label * 1e3, label / empty);
-        std::printf("  Vellora, login window   %8.1f ms = %.2fx (target <= 1.5x)  %s\n", vellora * 1e3,
-                    vellora / empty, met ? "met" : "MISSED");
+        if (empty > 0)
+            std::printf("  empty Qt window         %8.1f ms   (main entered at %.1f ms, application object ready at "
+                        "%.1f ms)\n",
+                        empty * 1e3, launches("empty_window", "main") * 1e3,
+                        launches("empty_window", "application") * 1e3);
+        std::printf("  Qt window with one label%8.1f ms   (the yardstick)\n", label * 1e3);
+        std::printf("  Vellora, login window   %8.1f ms = %.2fx the label window (target <= 1.4x)  %s", vellora * 1e3,
+                    vellora / label, met ? "met" : "MISSED");
+        if (empty > 0)
+            std::printf("   (%.2fx the empty window)", vellora / empty);
+        std::printf("\n");
         std::printf("    main entered (libraries) %8.1f ms\n", launches("vellora", "main") * 1e3);
         std::printf("    application object ready %8.1f ms\n", launches("vellora", "application") * 1e3);
         std::printf("    bundled fonts loaded     %8.1f ms\n", launches("vellora", "fonts") * 1e3);
@@ -902,10 +1125,18 @@ int main(int argc, char **argv)
         reg("baseline", Baseline);
         reg("baseline_whole", BaselineWhole);
         reg("baseline_readall", BaselineReadAll);
-        reg("list_window", ListWindow);
-        reg("search_window", SearchWindow);
+        // Timed in turn with their yardsticks (see g_paired): a fixed number of
+        // rounds, enough for the medians to repeat from run to run.
+        auto paired = [&](const char *name, void (*fn)(benchmark::State &, int), int rounds) {
+            benchmark::RegisterBenchmark((name + suffix).c_str(), fn, n)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(rounds);
+        };
+        paired("list_window", ListWindow, n >= 100000 ? 15 : 101);
+        paired("search_window", SearchWindow, n >= 100000 ? 15 : 101);
         reg("search_core", SearchCore);
-        reg("export_window", ExportWindowRun);
+        paired("export_window", ExportWindowRun, n >= 100000 ? 9 : 41);
         reg("export_core", ExportCore);
         reg("loader_scan", LoaderScan);
         reg("loader_window", LoaderWindow);

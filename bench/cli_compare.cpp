@@ -2,6 +2,10 @@
 
 #include "storage/TScheda.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +16,7 @@
 #include <map>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,12 +47,14 @@ struct Launch {
     long long lines = 0; // "\n" among them
     std::string head;    // the first bytes, for a count printed by grep -c
     int exitCode = -1;   // -1 for a program that did not end normally
+    long peakKb = 0;     // the process's peak resident memory, as the system counted it
 };
 
 // Starts argv[0] (looked up in PATH when it has no "/"), its standard output
-// a pipe read here to its end, and waits for it. Timed from before the spawn
-// to the end of the wait. False (error set) when it cannot be started.
-bool Run(const std::vector<std::string> &args, Launch &out, std::string *error)
+// a pipe read here to its end (or the file given, created or emptied), and
+// waits for it. Timed from before the spawn to the end of the wait. False
+// (error set) when it cannot be started.
+bool Run(const std::vector<std::string> &args, Launch &out, std::string *error, const std::string &outputFile = {})
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
@@ -60,7 +67,11 @@ bool Run(const std::vector<std::string> &args, Launch &out, std::string *error)
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    if (outputFile.empty())
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
     std::vector<char> &buffer = ReadBuffer();
     out = Launch();
 
@@ -88,10 +99,12 @@ bool Run(const std::vector<std::string> &args, Launch &out, std::string *error)
     }
     close(fds[0]);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    struct rusage usage = {};
+    while (wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    out.peakKb = usage.ru_maxrss; // kilobytes on Linux; kept across the exec of vellora-cli-output
     return true;
 }
 
@@ -206,6 +219,69 @@ void Help(benchmark::State &state)
     }
 }
 
+// Peak resident memory of the tool's heavier commands over one archive, as
+// seen from outside (the child's ru_maxrss from wait4), in kilobytes by
+// command. No target: a figure to compare from one round to the next.
+struct PeakMemory {
+    int records = 0;
+    double archiveMB = 0, inputMB = 0;
+    std::vector<std::pair<std::string, long>> kb; // label, peak
+};
+PeakMemory g_memory;
+
+void Memory(benchmark::State &state, int records)
+{
+    const GeneratedArchive &a = g_archive(records);
+    const QString dir = QFileInfo(a.path).absolutePath() + QLatin1Char('/');
+    const std::string archive = a.path.toStdString();
+    const std::string json = (dir + QStringLiteral("schede.json")).toStdString();
+    const std::string added = (dir + QStringLiteral("Aggiunte.vlr")).toStdString();
+    std::string error;
+    Launch l;
+    // The records to add: the whole archive as dump prints it, which add reads back.
+    if (!Run({CliPath(), "dump", archive}, l, &error, json) || l.exitCode != 0) {
+        state.SkipWithError(error.empty() ? "vellora-cli dump failed" : error.c_str());
+        return;
+    }
+    struct Command {
+        std::string label;
+        std::vector<std::string> args;
+        std::string output; // the file it must leave, not empty
+    };
+    const std::string xls = (dir + QStringLiteral("Registro.xls")).toStdString();
+    const std::string xlsx = (dir + QStringLiteral("Registro.xlsx")).toStdString();
+    const std::vector<Command> commands = {
+        {"export registro (.xls)", {CliPath(), "export", "registro", archive, xls}, xls},
+        {"export registro --xlsx", {CliPath(), "export", "registro", archive, xlsx, "--xlsx"}, xlsx},
+        {"add (the whole archive as JSON)", {CliPath(), "add", added, json}, added},
+    };
+    for (auto _ : state) {
+        g_memory = PeakMemory();
+        g_memory.records = records;
+        g_memory.archiveMB = QFileInfo(a.path).size() / 1e6;
+        g_memory.inputMB = QFileInfo(QString::fromStdString(json)).size() / 1e6;
+        for (const Command &c : commands) {
+            QFile::remove(QString::fromStdString(c.output));
+            if (!Run(c.args, l, &error) || l.exitCode != 0 || QFileInfo(QString::fromStdString(c.output)).size() <= 0) {
+                error = error.empty() ? "vellora-cli " + c.label + " failed" : error;
+                break;
+            }
+            if (c.args[1] == "add" && l.lines != a.records) {
+                error = "vellora-cli add printed " + std::to_string(l.lines) + " numbers for " +
+                        std::to_string(a.records) + " records";
+                break;
+            }
+            g_memory.kb.emplace_back(c.label, l.peakKb);
+        }
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+    for (const std::string &f : {xls, xlsx, added, json})
+        QFile::remove(QString::fromStdString(f));
+}
+
 double Median(int size, const std::string &key)
 {
     auto it = g_samples.find(key);
@@ -247,7 +323,22 @@ void Register(const std::vector<int> &sizes, ArchiveOf archive)
                 ->UseManualTime()
                 ->Iterations(kRuns);
     }
+    if (!sizes.empty())
+        benchmark::RegisterBenchmark(("cli_memory/" + std::to_string(sizes.back())).c_str(), Memory, sizes.back())
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     benchmark::RegisterBenchmark("cli_help", Help)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
+}
+
+void PrintPeakMemory()
+{
+    if (g_memory.kb.empty())
+        return;
+    std::printf("\nPeak resident memory of vellora-cli, %d records (archive %.0f MB, JSON %.0f MB), whole process, "
+                "seen from outside (no target):\n",
+                g_memory.records, g_memory.archiveMB, g_memory.inputMB);
+    for (const auto &[label, kb] : g_memory.kb)
+        std::printf("  %-40s %7.1f MB\n", label.c_str(), kb / 1024.0);
 }
 
 bool PrintSummary(const std::vector<int> &sizes)

@@ -15,8 +15,13 @@ namespace CliCompare {
 // The benchmark's archive of the given number of records, written on first use.
 using ArchiveOf = std::function<const GeneratedArchive &(int records)>;
 
-// Registers cli_list/N and cli_search/N for every size, and cli_help.
+// Registers cli_list/N and cli_search/N for every size, cli_memory/N for the
+// largest and cli_help.
 void Register(const std::vector<int> &sizes, ArchiveOf archive);
+
+// Prints the peak resident memory of vellora-cli export (both formats) and
+// add over the largest archive, when measured.
+void PrintPeakMemory();
 
 // Prints the medians, the ratios to cat and grep, the targets on 10,000
 // records and the growth; false when a target measured is missed.

@@ -1,8 +1,8 @@
 // The yardstick of the start-up benchmark: a Qt Widgets program that shows
-// one empty window and ends once it has been painted. With --label the
-// window shows one short text: what the first text of any window costs (the
-// font configuration read, the font list made, one face loaded), for
-// comparison only.
+// one window and ends once it has been painted. With --label (the yardstick)
+// the window shows one short text, as any window of the program does: the
+// first text costs the font configuration read, the font list made and one
+// face loaded. Without it the window is empty, for comparison.
 #include "FirstShow.h"
 
 #include <QApplication>

@@ -2,8 +2,11 @@
 // saves what each looks like (QWidget::grab) as OUTDIR/<window>.png; with a
 // second folder it compares two such sets pixel for pixel. For checking that
 // work moved out of the start-up leaves every window looking the same:
-//   bench-window-shots shoot OUTDIR
+//   bench-window-shots shoot OUTDIR [--text]
 //   bench-window-shots compare BEFORE AFTER
+// With --text every empty box gets a sample text before its window is first
+// shown (and again once shown, where the window empties its boxes), so that
+// the pictures show the boxes' own fonts too.
 // Message boxes and dialogs run in their testing modes, in a fresh program
 // folder, so no window waits for an answer.
 #include "app/ui/TfrmGuida.h"
@@ -19,6 +22,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
@@ -33,16 +38,36 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-void shoot(QWidget *w, const QString &file)
+void fillBoxes(QWidget *window);
+
+void shoot(QWidget *w, const QString &file, bool withText = false)
 {
     w->show();
     settle();
+    if (withText) { // boxes a window empties when it is shown
+        fillBoxes(w);
+        settle();
+    }
     w->grab().toImage().save(file);
     w->hide();
     settle();
 }
 
-int shootAll(const QString &out)
+// A text in every empty, writable line edit and every empty text box of the
+// window (the help text is read-only), put there while the window is not on
+// screen.
+void fillBoxes(QWidget *window)
+{
+    for (QLineEdit *box : window->findChildren<QLineEdit *>())
+        if (box->text().isEmpty() && !box->isReadOnly())
+            box->setText(QStringLiteral("Prova àèìòù € 0123 WMQ"));
+    for (QPlainTextEdit *box : window->findChildren<QPlainTextEdit *>())
+        if (box->toPlainText().isEmpty())
+            box->setPlainText(QStringLiteral("Prova àèìòù € 0123 WMQ\nSeconda riga, più lunga della prima, che va a "
+                                             "capo dove il riquadro finisce.\n\nUltima riga."));
+}
+
+int shootAll(const QString &out, bool withText)
 {
     QDir().mkpath(out);
     QTemporaryDir folder;
@@ -58,8 +83,11 @@ int shootAll(const QString &out)
             windows.append(w);
     std::sort(windows.begin(), windows.end(),
               [](QWidget *a, QWidget *b) { return a->objectName() < b->objectName(); });
+    if (withText)
+        for (QWidget *w : windows)
+            fillBoxes(w);
     for (QWidget *w : windows)
-        shoot(w, out + QLatin1Char('/') + w->objectName() + QStringLiteral(".png"));
+        shoot(w, out + QLatin1Char('/') + w->objectName() + QStringLiteral(".png"), withText);
     // The help window as the help buttons show it, with a topic of its own.
     TfrmGuida help;
     help.SetTopic(QStringLiteral("Controllo del codice fiscale"), QStringLiteral("Testo della guida."));
@@ -101,10 +129,11 @@ int main(int argc, char *argv[])
 {
     VelloraApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() == 3 && args[1] == QLatin1String("shoot"))
-        return shootAll(args[2]);
+    if ((args.size() == 3 || (args.size() == 4 && args[3] == QLatin1String("--text"))) &&
+        args[1] == QLatin1String("shoot"))
+        return shootAll(args[2], args.size() == 4);
     if (args.size() == 4 && args[1] == QLatin1String("compare"))
         return compare(args[2], args[3]);
-    std::fprintf(stderr, "usage: bench-window-shots shoot OUTDIR | compare BEFORE AFTER\n");
+    std::fprintf(stderr, "usage: bench-window-shots shoot OUTDIR [--text] | compare BEFORE AFTER\n");
     return 2;
 }

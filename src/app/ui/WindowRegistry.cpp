@@ -19,6 +19,7 @@
 #include "output/ui/TfrmExpAnagrafica.h"
 #include "output/ui/TfrmExpRegistro.h"
 #include "output/ui/TfrmStampaAnagrafica.h"
+#include "widgets/LaterTextLayout.h"
 #include "widgets/WindowFlow.h"
 
 #include <QWidget>
@@ -43,6 +44,9 @@ void CreateAll()
     g_order.clear();
     g_created.clear();
     create(frmPassword);
+    // The login window is shown at once; the others, shown later or never,
+    // lay out their boxes' text in their own fonts when first shown.
+    TextLayoutWhenShown later;
     create(frmAvvio);
     create(frmCambiaPassword);
     create(frmCodFisc);
