@@ -64,6 +64,7 @@ private slots:
     void verificaDoubleClickOpensTheRecordInTheEditor();
     void importaShowsThenAppends();
     void importaRefusesABadFile();
+    void importaTwiceWarns();
     void importaTellsNearLetters();
     void eliminateAndRipristina();
     void esportaXlsx_data();
@@ -175,14 +176,48 @@ void TestStrumenti::importaShowsThenAppends()
              qPrintable(problems[1]));
     QVERIFY(w.btnConferma->isEnabled());
 
+    // The question names the condominium; No imports nothing.
+    MessageBox::QueueAnswer(MessageBox::No);
     w.btnConferma->click();
-    const auto shown = MessageBox::TakeShown();
+    auto shown = MessageBox::TakeShown();
     QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].text, QStringLiteral("Schede importate: 2"));
+    QCOMPARE(shown[0].kind, MessageBox::Confirmation);
+    QCOMPARE(shown[0].text, QStringLiteral("Importare 2 schede nel condominio Aurora?"));
+    QCOMPARE(ReadAll(m_archive), before);
+    QVERIFY(w.btnConferma->isEnabled());
+
+    w.btnConferma->click();
+    shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].text, QStringLiteral("Schede importate: 2"));
     const QByteArray after = ReadAll(m_archive);
     QCOMPARE(after.size(), before.size() + 2 * TScheda::Size);
     QCOMPARE(after.left(before.size()), before);
     QVERIFY(!w.btnConferma->isEnabled()); // imported once, not twice
+}
+
+// The same file a second time: the question says that its rows are already
+// in the archive.
+void TestStrumenti::importaTwiceWarns()
+{
+    TfrmStrumenti w;
+    const QByteArray csv = "Condomino;CodFisc\nNuovo Uno;NVOUNO80A01H501X\nNuovo Due;\n";
+    ChooseToImport(w, m_env->path("nuovi.csv"), csv);
+    MessageBox::TakeShown();
+    w.btnConferma->click();
+    QCOMPARE(MessageBox::TakeShown().value(0).text, QStringLiteral("Importare 2 schede nel condominio Aurora?"));
+    const QByteArray once = ReadAll(m_archive);
+
+    ChooseToImport(w, m_env->path("nuovi.csv"), csv);
+    MessageBox::TakeShown();
+    MessageBox::QueueAnswer(MessageBox::No);
+    w.btnConferma->click();
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown[0].text.startsWith(QStringLiteral("Attenzione: 2 delle schede da importare sono già nell'archivio")),
+             qPrintable(shown[0].text));
+    QVERIFY(shown[0].text.endsWith(QStringLiteral("Importare 2 schede nel condominio Aurora?")));
+    QCOMPARE(ReadAll(m_archive), once);
 }
 
 void TestStrumenti::importaRefusesABadFile()

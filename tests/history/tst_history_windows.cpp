@@ -322,7 +322,8 @@ void TestHistoryWindows::toolsImportAndRestoreLeaveTheirLines()
     MessageBox::QueueAnswer(MessageBox::Yes);
     w.btnRipristina->click();
     QCOMPARE(JournalLineCount(m_archive), 3);
-    QCOMPARE(Kinds(MessageBox::TakeShown()), (QStringList{"Information", "Confirmation", "Information"}));
+    QCOMPARE(Kinds(MessageBox::TakeShown()),
+             (QStringList{"Confirmation", "Information", "Confirmation", "Information"}));
     QCOMPARE(JournalChanges(m_archive),
              (Changes{{"importata", "3", "Condomino", "", "Verdi Luca"},
                       {"importata", "3", "Citta", "", "Roma"},

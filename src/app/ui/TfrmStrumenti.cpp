@@ -19,7 +19,10 @@
 #include "storage/HiddenRecords.h"
 #include "storage/SafeFile.h"
 #include "storage/TArchivio.h"
+#include "storage/TextRules.h"
 
+#include <QSet>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -319,11 +322,56 @@ void TfrmStrumenti::btnImportaClick()
              .arg(cmbArchivio->currentText()));
 }
 
+namespace {
+// How many of the rows to import are already in the archive: a record with
+// the same owner and tax code (blanks and case aside). Many of them mean that
+// the file was most likely imported before.
+qsizetype AlreadyPresent(const QString &archive, const QList<CsvImport::Row> &rows)
+{
+    const auto key = [](const TScheda &s) {
+        return TextRules::Trim(s.Get(TScheda::Condomino)).toUpper() + QLatin1Char('\t')
+               + TextRules::Trim(s.Get(TScheda::CodFisc)).toUpper();
+    };
+    QSet<QString> stored;
+    TArchivio archivio;
+    archivio.Apri(archive, TArchivio::Modo::Lettura);
+    TScheda scheda;
+    int numero = 0;
+    while (archivio.Leggi(scheda, numero))
+        stored.insert(key(scheda));
+    archivio.Chiudi();
+    qsizetype present = 0;
+    for (const CsvImport::Row &row : rows)
+        present += stored.contains(key(row.scheda)) ? 1 : 0;
+    return present;
+}
+} // namespace
+
 void TfrmStrumenti::btnConfermaClick()
 {
     if (m_mode != Mode::Importa || m_import.rows.isEmpty())
         return;
     const qsizetype count = m_import.rows.size();
+    // The condominium is named: the box may have been left on another one.
+    QString question = QStringLiteral("Importare %1 %2 nel condominio %3?")
+                           .arg(count)
+                           .arg(count == 1 ? QStringLiteral("scheda") : QStringLiteral("schede"))
+                           .arg(QFileInfo(m_archive).completeBaseName());
+    try {
+        if (const qsizetype present = AlreadyPresent(m_archive, m_import.rows); present > 0)
+            question = QStringLiteral("Attenzione: %1 delle schede da importare %2 già nell'archivio, con lo stesso "
+                                      "nome e lo stesso codice fiscale: il file potrebbe essere già stato "
+                                      "importato.\r\n\r\n")
+                           .arg(present)
+                           .arg(present == 1 ? QStringLiteral("è") : QStringLiteral("sono"))
+                       + question;
+    } catch (const ArchiveError &e) {
+        MessageBox::ShowError(this, QStringLiteral("Le schede non sono state importate: l'archivio è rimasto com'era."
+                                                   "\r\n\r\n%1").arg(e.message()));
+        return;
+    }
+    if (!MessageBox::Confirm(this, question))
+        return;
     QString avvisoStorico;
     try {
         CsvImport::Append(m_archive, m_import, &avvisoStorico);
