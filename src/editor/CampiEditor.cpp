@@ -84,6 +84,29 @@ const Campo &At(int field)
 
 QString Caption(int field) { return QString::fromUtf8(At(field).caption); }
 
+QString CaptionOfName(const QString &name)
+{
+    for (int i = 0; i < Count; ++i) {
+        if (name == QLatin1String(TScheda::Info(i).name)) {
+            QString caption = Caption(i);
+            if (caption.endsWith(QLatin1Char(':')))
+                caption.chop(1);
+            return caption;
+        }
+    }
+    static const struct {
+        TScheda::Field field;
+        const char *caption;
+    } kOthers[] = {{TScheda::File01, "Allegato 1"},          {TScheda::File02, "Allegato 2"},
+                   {TScheda::File03, "Allegato 3"},          {TScheda::Desc01, "Descrizione allegato 1"},
+                   {TScheda::Desc02, "Descrizione allegato 2"}, {TScheda::Desc03, "Descrizione allegato 3"},
+                   {TScheda::Visibile, "Scheda visibile"}};
+    for (const auto &other : kOthers)
+        if (name == QLatin1String(TScheda::Info(other.field).name))
+            return QString::fromUtf8(other.caption);
+    return name;
+}
+
 int Limit(int field) { return TScheda::Info(At(field).field).capacity; }
 
 int Next(int field) { return (field + 1) % Count; }

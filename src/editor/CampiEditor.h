@@ -34,6 +34,11 @@ const Campo &At(int field);
 // Caption as a QString (the table holds UTF-8).
 QString Caption(int field);
 
+// What the user knows a record field by, given its name as the archive's
+// tools write it ("Citta" -> "Città", "File02" -> "Allegato 2"): the
+// editor's caption without its colon; a name it does not know, as it is.
+QString CaptionOfName(const QString &name);
+
 // Input limit of box i: the capacity of its field.
 int Limit(int field);
 

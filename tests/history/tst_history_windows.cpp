@@ -29,6 +29,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include "editor/CampiEditor.h"
+#include "history/ui/HistoryTable.h"
 #include <QtTest>
 
 namespace {
@@ -99,6 +101,7 @@ class TestHistoryWindows : public QObject
 {
     Q_OBJECT
 private slots:
+    void fieldsNamedAsInTheEditor();
     void initTestCase();
     void cleanupTestCase();
     void init();
@@ -504,6 +507,34 @@ void TestHistoryWindows::deletedArchiveTakesItsHistoryAlong()
     // The same name again starts with no past.
     WriteArchive(m_archive, {MakeScheda({{"Condomino", "Nuovo"}})});
     QVERIFY(JournalChanges(m_archive).isEmpty());
+}
+
+// In the program the tables name the fields as the editor does.
+void TestHistoryWindows::fieldsNamedAsInTheEditor()
+{
+    WriteArchive(m_archive, {});
+    TfrmProprietari ed;
+    ed.lblFile = m_archive;
+    ed.Box(TScheda::Condomino)->setText(QStringLiteral("Neri Carla"));
+    ed.Box(TScheda::Citta)->setText(QStringLiteral("Roma"));
+    ed.cmdSalvaClick();
+    MessageBox::TakeShown();
+    HistoryTable::SetFieldCaptions(&CampiEditor::CaptionOfName);
+    QTableWidget table;
+    QList<History::Entry> entries;
+    QStringList notices;
+    QString error;
+    QVERIFY(History::ReadEntries(m_archive, {}, entries, notices, error));
+    const QStringList lines = HistoryTable::Fill(&table, entries, false);
+    HistoryTable::SetFieldCaptions({});
+    QStringList fields;
+    for (int r = 0; r < table.rowCount(); ++r)
+        fields << table.item(r, 4)->text();
+    QCOMPARE(fields, (QStringList{QStringLiteral("Cognome e nome condomino"), QString::fromUtf8("Città")}));
+    QCOMPARE(CampiEditor::CaptionOfName(QStringLiteral("File02")), QStringLiteral("Allegato 2"));
+    QCOMPARE(CampiEditor::CaptionOfName(QStringLiteral("Visibile")), QStringLiteral("Scheda visibile"));
+    QCOMPARE(CampiEditor::CaptionOfName(QStringLiteral("Sconosciuto")), QStringLiteral("Sconosciuto"));
+    QVERIFY2(lines.join(QLatin1Char('\n')).contains(QString::fromUtf8("Città")), qPrintable(lines.join('\n')));
 }
 
 QTEST_MAIN(TestHistoryWindows)

@@ -13,7 +13,9 @@
 #include "checks/ui/TfrmIban.h"
 #include "checks/ui/TfrmPartitaIva.h"
 #include "editor/ui/TfrmAllegaCartella.h"
+#include "editor/CampiEditor.h"
 #include "editor/ui/TfrmProprietari.h"
+#include "history/ui/HistoryTable.h"
 #include "lookup/ui/TfrmApriCondomino.h"
 #include "lookup/ui/TfrmTrovaCondomini.h"
 #include "output/ui/TfrmExpAnagrafica.h"
@@ -43,6 +45,8 @@ void CreateAll()
 {
     g_order.clear();
     g_created.clear();
+    // The history windows name the fields as the editor does.
+    HistoryTable::SetFieldCaptions(&CampiEditor::CaptionOfName);
     create(frmPassword);
     // The login window is shown at once; the others, shown later or never,
     // lay out their boxes' text in their own fonts when first shown.

@@ -7,6 +7,17 @@
 
 namespace HistoryTable {
 
+namespace {
+FieldCaptions &captions_()
+{
+    static FieldCaptions captions;
+    return captions;
+}
+QString Caption(const QString &field) { return captions_() ? captions_()(field) : field; }
+} // namespace
+
+void SetFieldCaptions(FieldCaptions captions) { captions_() = std::move(captions); }
+
 QStringList Fill(QTableWidget *table, const QList<History::Entry> &entries, bool withNumber)
 {
     QStringList headers{QStringLiteral("Data e ora"), QStringLiteral("Postazione"), QStringLiteral("Utente"),
@@ -22,9 +33,11 @@ QStringList Fill(QTableWidget *table, const QList<History::Entry> &entries, bool
             QStringList row{History::WhenText(*e), e->workstation, e->user, History::ActionWord(e->action)};
             if (withNumber)
                 row << QString::number(e->numero);
-            row << c.field << c.before << c.after;
+            History::FieldChange shown = c;
+            shown.field = Caption(c.field);
+            row << shown.field << c.before << c.after;
             rows.append(row);
-            lines.append(History::DescribeChange(*e, c, withNumber));
+            lines.append(History::DescribeChange(*e, shown, withNumber));
         }
     }
     table->clear();
