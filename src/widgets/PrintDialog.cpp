@@ -1,5 +1,6 @@
 #include "widgets/PrintDialog.h"
 
+#include <QAbstractButton>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -44,6 +45,7 @@ bool PrintDialog::Exec(QPrinter &printer, QWidget *parent, int pageCount)
     }
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Stampa"));
+    CompleteTranslation(&dialog);
     // Pages and copies are honoured by the printing code; there is no
     // selection or current page to print.
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -52,6 +54,18 @@ bool PrintDialog::Exec(QPrinter &printer, QWidget *parent, int pageCount)
     if (pageCount > 0)
         dialog.setMinMax(1, pageCount);
     return dialog.exec() == QDialog::Accepted;
+}
+
+void PrintDialog::CompleteTranslation(QWidget *dialog)
+{
+    static const struct {
+        const char *english;
+        const char *italian;
+    } kMissing[] = {{"Pages", "Pagine"}, {"&Pages", "&Pagine"}};
+    for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>())
+        for (const auto &missing : kMissing)
+            if (button->text() == QLatin1String(missing.english))
+                button->setText(QString::fromUtf8(missing.italian));
 }
 
 void PrintDialog::SetTestingMode(bool on) { state().testing = on; }

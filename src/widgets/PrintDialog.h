@@ -16,6 +16,10 @@ public:
     // bounds the page range the user may choose.
     static bool Exec(QPrinter &printer, QWidget *parent, int pageCount = 0);
 
+    // Words of Qt's own print dialog that its Italian translation leaves in
+    // English ("Pages"), put in Italian on a dialog as built.
+    static void CompleteTranslation(QWidget *dialog);
+
     static void SetTestingMode(bool on);
     // fromPage and toPage 1-based, 0 for all pages.
     static void QueueAnswer(const QString &pdfPath, int fromPage = 0, int toPage = 0, int copies = 1);
