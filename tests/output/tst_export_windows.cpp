@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QTableView>
 #include "base/TMisc.h"
+#include "common/WorkbookCells.h"
+#include "widgets/PictureButton.h"
 #include <QtTest>
 
 namespace {
@@ -161,6 +163,8 @@ private slots:
     void noAtFirstQuestionTouchesNothing();
     void noProgramToOpenTheFileSaysWhere_data() { fillsSortedWithFileOrderNumbers_data(); }
     void noProgramToOpenTheFileSaysWhere();
+    void workbookHoldsTheSameCells_data() { fillsSortedWithFileOrderNumbers_data(); }
+    void workbookHoldsTheSameCells();
     void unwritableFileShowsMessageAndWindowStays_data();
     void unwritableFileShowsMessageAndWindowStays();
     void editsReachExportButNotArchive_data();
@@ -292,6 +296,39 @@ void TestExportWindows::exportWritesTheGridAsGiven()
         QCOMPARE(read.widths, expected.widths);
         QCOMPARE(read.cells, expected.cells);
     }
+}
+
+// "Esporta .xlsx" writes the grid, edits included, as a workbook beside the
+// .xls: the same cells, which every spreadsheet program reads as written.
+void TestExportWindows::workbookHoldsTheSameCells()
+{
+    QFETCH(QString, which);
+    std::unique_ptr<ExportWindow> w(Open(which, archive()));
+    const int editable = which == QLatin1String("registro") ? 4 : 25; // the CAP, the notes
+    QVERIFY(w->model->setData(w->model->index(0, editable), QStringLiteral("00184 Modificato"), Qt::EditRole));
+    for (PictureButton *button : {w->cmdEsporta, w->cmdEsportaXlsx}) {
+        MessageBox::QueueAnswer(MessageBox::Yes);
+        MessageBox::QueueAnswer(MessageBox::No); // do not open it
+        button->click();
+        const auto shown = MessageBox::TakeShown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].text, kDone);
+    }
+    const QString xls = m_env->path(FileName(which));
+    const QString xlsx = xls + QLatin1Char('x');
+    QVERIFY(QFileInfo::exists(xlsx));
+    // A workbook leaves out a row's empty cells at its end.
+    const auto trimmed = [](QList<QStringList> rows) {
+        for (QStringList &row : rows)
+            while (!row.isEmpty() && row.last().isEmpty())
+                row.removeLast();
+        return rows;
+    };
+    const QList<QStringList> cells = trimmed(WorkbookSheetCells(xlsx, 1));
+    QCOMPARE(cells, trimmed(ReadExport(ReadAll(xls)).cells));
+    QVERIFY(std::any_of(cells.cbegin(), cells.cend(),
+                        [](const QStringList &row) { return row.contains(QStringLiteral("00184 Modificato")); }));
+    QCOMPARE(m_env->opened, QStringList());
 }
 
 // A computer without a spreadsheet program: "Sì" to the open question

@@ -48,11 +48,18 @@ ExportWindow::ExportWindow(const ExportTables::Table &table, HelpTopic topic, co
     };
     cmdEsporta = button("cmdEsporta", QStringLiteral("Esporta"),
                         QStringLiteral("Esporta l'archivio in formato Microsoft Excel."), QColor(0x1D, 0x6F, 0x42));
+    // LibreOffice and other spreadsheet programs read the .xls (an HTML
+    // table) as text they guess at: leading zeros of a postcode or a VAT
+    // number are lost. The workbook keeps every cell as written.
+    cmdEsportaXlsx = button("cmdEsportaXlsx", QStringLiteral("Esporta .xlsx"),
+                            QStringLiteral("Esporta l'archivio in una cartella di lavoro .xlsx (Excel, LibreOffice)."),
+                            QColor(0x1D, 0x6F, 0x42));
     cmdGuida = button("cmdGuida", QStringLiteral("Guida"),
                       QStringLiteral("Visualizza la pagina della guida sensibile al contesto."), QColor(0x2F, 0x5F, 0x8F));
     cmdEsci = button("cmdEsci", QStringLiteral("Esci"), QStringLiteral("Esci da questo ambiente di lavoro."),
                      QColor(0x8A, 0x2A, 0x2A));
     GuardedConnect(cmdEsporta, &PictureButton::clicked, this, &ExportWindow::cmdEsportaClick);
+    GuardedConnect(cmdEsportaXlsx, &PictureButton::clicked, this, &ExportWindow::cmdEsportaXlsxClick);
     GuardedConnect(cmdGuida, &PictureButton::clicked, this, &ExportWindow::cmdGuidaClick);
     GuardedConnect(cmdEsci, &PictureButton::clicked, this, &ExportWindow::cmdEsciClick);
 
@@ -110,7 +117,8 @@ void ExportWindow::LayOut(QSize panel)
     cmdEsci->move(right - 110, 11);
     cmdGuida->move(right - 230, 11);
     cmdEsporta->move(right - 350, 11);
-    icoHand->setGeometry(right - 395, 14, 34, 28);
+    cmdEsportaXlsx->move(right - 470, 11);
+    icoHand->setGeometry(right - 515, 14, 34, 28);
     icoHand->setPixmapLater([] { return Artwork::Icon({34, 28}, Artwork::Symbol::Check, QColor(0x1D, 0x6F, 0x42)); });
     grdRecords->setGeometry(8, 72, panel.width() - 16, panel.height() - 72 - 44);
     shpInfo->setGeometry(8, panel.height() - 40, panel.width() - 16, 32);
@@ -178,6 +186,20 @@ void ExportWindow::cmdEsportaClick()
         return;
     }
     TExcelExport::RunGrid(this, m_table.fileName, m_table.worksheet, ExportTables::ExportColumns(m_table), model->Store());
+}
+
+void ExportWindow::cmdEsportaXlsxClick()
+{
+    grdRecords->setFocus(); // commits a cell still being edited
+    if (!m_complete) {
+        MessageBox::ShowError(this, QStringLiteral(
+            "Attenzione: l'archivio non è stato letto per intero e i dati non possono essere esportati.\r\n\r\n"
+            "Accertarsi che l'archivio sia raggiungibile e riaprire questa finestra.")
+            + Reason());
+        return;
+    }
+    TExcelExport::RunGridXlsx(this, m_table.fileName, m_table.worksheet, ExportTables::ExportColumns(m_table),
+                              model->Store());
 }
 
 void ExportWindow::cmdEsciClick() { close(); }

@@ -22,6 +22,7 @@ public:
     PictureButton *imgLogo;
     PictureButton *icoHand;
     PictureButton *cmdEsporta;
+    PictureButton *cmdEsportaXlsx; // the same table as an .xlsx workbook
     PictureButton *cmdGuida;
     PictureButton *cmdEsci;
     QTableView *grdRecords;
@@ -39,6 +40,7 @@ public:
 
 public slots:
     void cmdEsportaClick();
+    void cmdEsportaXlsxClick();
     void cmdEsciClick();
     void cmdGuidaClick();
 

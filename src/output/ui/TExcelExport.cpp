@@ -6,6 +6,8 @@
 #include "base/TMisc.h"
 #include "widgets/MessageBox.h"
 #include "storage/SafeFile.h"
+#include "output/ExportTables.h"
+#include "output/XlsxFile.h"
 
 void TExcelExport::Run(QWidget *parent, const QString &fileName, const QString &worksheet,
                        const QList<ExcelFile::Column> &columns, const QList<QStringList> &rows)
@@ -26,6 +28,28 @@ void TExcelExport::RunGrid(QWidget *parent, const QString &fileName, const QStri
                ExcelFile::Write(worksheet, columns, rows,
                                 [&writer](const char *data, qint64 size) { return writer.write(data, size); }) &&
                writer.commit();
+    });
+}
+
+void TExcelExport::RunGridXlsx(QWidget *parent, const QString &fileName, const QString &worksheet,
+                               const QList<ExcelFile::Column> &columns, const ExportTables::Rows &rows)
+{
+    QString xlsx = fileName;
+    if (xlsx.endsWith(QLatin1String(".xls")))
+        xlsx += QLatin1Char('x');
+    Run(parent, xlsx, [&](const QString &path) {
+        QList<QStringList> cells;
+        cells.reserve(rows.rowCount());
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            QStringList row;
+            row.reserve(rows.columnCount());
+            for (int c = 0; c < rows.columnCount(); ++c)
+                row << rows.cell(r, c);
+            cells.append(row);
+        }
+        QByteArray workbook;
+        QString error;
+        return XlsxFile::Build(worksheet, columns, cells, workbook, error) && SafeFile::Write(path, workbook);
     });
 }
 

@@ -18,6 +18,11 @@ public:
     static void RunGrid(QWidget *parent, const QString &fileName, const QString &worksheet,
                         const QList<ExcelFile::Column> &columns, const ExportTables::Rows &rows);
 
+    // The same as an .xlsx workbook, named as fileName with ".xlsx" for
+    // ".xls" (cells as text: leading zeros kept in every spreadsheet program).
+    static void RunGridXlsx(QWidget *parent, const QString &fileName, const QString &worksheet,
+                            const QList<ExcelFile::Column> &columns, const ExportTables::Rows &rows);
+
     // After "Si vuole aprire il file di Excel?" was answered Sì: asks the
     // desktop to open 'path'; when no program on the computer opens it,
     // says where the file was saved and offers to show its folder.
