@@ -1,4 +1,5 @@
 #include "app/ui/TfrmStrumenti.h"
+#include "widgets/PlainButton.h"
 
 #include "backup/ui/TfrmCopia.h"
 #include "base/ProgramFolder.h"
@@ -33,13 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *Button(const QString &text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString FieldLabel(TScheda::Field field)
 {
@@ -74,15 +68,15 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
     top->addWidget(cmbArchivio, 1);
 
     auto *actions = new QHBoxLayout;
-    btnVerifica = Button(QStringLiteral("Verifica"), "btnVerifica", this);
+    btnVerifica = PlainButton(QStringLiteral("Verifica"), "btnVerifica", this);
     btnVerifica->setToolTip(QStringLiteral("Controlla codici fiscali, partite IVA e IBAN di tutte le schede."));
-    btnImporta = Button(QStringLiteral("Importa da CSV"), "btnImporta", this);
+    btnImporta = PlainButton(QStringLiteral("Importa da CSV"), "btnImporta", this);
     btnImporta->setToolTip(QStringLiteral("Legge un elenco di condomini salvato in formato CSV."));
-    btnEliminate = Button(QStringLiteral("Schede eliminate"), "btnEliminate", this);
+    btnEliminate = PlainButton(QStringLiteral("Schede eliminate"), "btnEliminate", this);
     btnEliminate->setToolTip(QStringLiteral("Mostra le schede eliminate, che si possono ripristinare."));
-    btnEsporta = Button(QStringLiteral("Esporta .xlsx"), "btnEsporta", this);
+    btnEsporta = PlainButton(QStringLiteral("Esporta .xlsx"), "btnEsporta", this);
     btnEsporta->setToolTip(QStringLiteral("Scrive la tabella scelta in una cartella di lavoro di Excel (.xlsx)."));
-    btnCopia = Button(QStringLiteral("Copia di sicurezza"), "btnCopia", this);
+    btnCopia = PlainButton(QStringLiteral("Copia di sicurezza"), "btnCopia", this);
     btnCopia->setToolTip(QStringLiteral("Copia di sicurezza e ripristino dei dati di tutti i condomini."));
     cmbTabella = new QComboBox(this);
     cmbTabella->setObjectName(QStringLiteral("cmbTabella"));
@@ -92,7 +86,7 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
                        static_cast<QWidget *>(btnEliminate), static_cast<QWidget *>(btnEsporta),
                        static_cast<QWidget *>(cmbTabella)})
         actions->addWidget(w);
-    btnStorico = Button(QStringLiteral("Storico"), "btnStorico", this);
+    btnStorico = PlainButton(QStringLiteral("Storico"), "btnStorico", this);
     btnStorico->setToolTip(QStringLiteral("Mostra le modifiche delle schede in un periodo e il proprietario di un "
                                           "immobile a una data."));
     actions->addWidget(btnStorico);
@@ -136,10 +130,10 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
     lblEsito->setWordWrap(true);
 
     auto *bottom = new QHBoxLayout;
-    btnStampa = Button(QStringLiteral("Stampa"), "btnStampa", this);
-    btnConferma = Button(QStringLiteral("Importa"), "btnConferma", this);
-    btnRipristina = Button(QStringLiteral("Ripristina"), "btnRipristina", this);
-    btnChiudi = Button(QStringLiteral("Chiudi"), "btnChiudi", this);
+    btnStampa = PlainButton(QStringLiteral("Stampa"), "btnStampa", this);
+    btnConferma = PlainButton(QStringLiteral("Importa"), "btnConferma", this);
+    btnRipristina = PlainButton(QStringLiteral("Ripristina"), "btnRipristina", this);
+    btnChiudi = PlainButton(QStringLiteral("Chiudi"), "btnChiudi", this);
     bottom->addWidget(btnStampa);
     bottom->addWidget(btnConferma);
     bottom->addWidget(btnRipristina);

@@ -1,4 +1,5 @@
 #include "backup/ui/TfrmCopia.h"
+#include "widgets/PlainButton.h"
 
 #include "access/PasswordStore.h"
 #include "archives/ArchiveNames.h"
@@ -29,13 +30,6 @@
 
 namespace {
 
-QPushButton *Button(const QString &text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLineEdit *Edit(const char *name, QWidget *parent)
 {
@@ -97,13 +91,13 @@ TfrmCopia::TfrmCopia(QWidget *parent)
     txtDestinazione->setPlaceholderText(QStringLiteral("la cartella di una chiavetta USB o una cartella condivisa"));
     txtDestinazione->setText(QDir::toNativeSeparators(automatic.folder));
     txtDestinazione->selectAll(); // typing replaces the proposed folder
-    btnSfoglia = Button(QStringLiteral("Sfoglia..."), "btnSfoglia", copia);
+    btnSfoglia = PlainButton(QStringLiteral("Sfoglia..."), "btnSfoglia", copia);
     cmbContenuto = new QComboBox(copia);
     cmbContenuto->setObjectName(QStringLiteral("cmbContenuto"));
     cmbContenuto->addItem(QStringLiteral("Tutti i condomini, la password, gli allegati e le esportazioni"), QString());
     for (const QString &name : ArchiveNames::List(ProgramFolder()))
         cmbContenuto->addItem(QStringLiteral("Passaggio di consegne: %1").arg(name.chopped(4)), name.chopped(4));
-    btnCopia = Button(QStringLiteral("Esegui la copia"), "btnCopia", copia);
+    btnCopia = PlainButton(QStringLiteral("Esegui la copia"), "btnCopia", copia);
     auto *copiaLayout = new QGridLayout(copia);
     copiaLayout->addWidget(new QLabel(QStringLiteral("Cartella di destinazione:"), copia), 0, 0);
     copiaLayout->addWidget(txtDestinazione, 0, 1);
@@ -119,12 +113,12 @@ TfrmCopia::TfrmCopia(QWidget *parent)
     chkAutomatica->setChecked(automatic.enabled);
     txtCartellaAuto = Edit("txtCartellaAuto", auto_);
     txtCartellaAuto->setText(QDir::toNativeSeparators(automatic.folder));
-    btnSfogliaAuto = Button(QStringLiteral("Sfoglia..."), "btnSfogliaAuto", auto_);
+    btnSfogliaAuto = PlainButton(QStringLiteral("Sfoglia..."), "btnSfogliaAuto", auto_);
     spnConserva = new QSpinBox(auto_);
     spnConserva->setObjectName(QStringLiteral("spnConserva"));
     spnConserva->setRange(AutoCopy::MinKeep, AutoCopy::MaxKeep);
     spnConserva->setValue(automatic.keep);
-    btnSalvaAuto = Button(QStringLiteral("Salva impostazione"), "btnSalvaAuto", auto_);
+    btnSalvaAuto = PlainButton(QStringLiteral("Salva impostazione"), "btnSalvaAuto", auto_);
     auto *autoLayout = new QGridLayout(auto_);
     autoLayout->addWidget(chkAutomatica, 0, 0, 1, 3);
     autoLayout->addWidget(new QLabel(QStringLiteral("Cartella delle copie:"), auto_), 1, 0);
@@ -141,7 +135,7 @@ TfrmCopia::TfrmCopia(QWidget *parent)
     auto *ripristino = new QGroupBox(QStringLiteral("Ripristino"), this);
     txtCopia = Edit("txtCopia", ripristino);
     txtCopia->setPlaceholderText(QStringLiteral("il file Vellora-copia-....zip"));
-    btnScegliCopia = Button(QStringLiteral("Scegli la copia..."), "btnScegliCopia", ripristino);
+    btnScegliCopia = PlainButton(QStringLiteral("Scegli la copia..."), "btnScegliCopia", ripristino);
     lblCopia = new QLabel(QStringLiteral("Scegliere il file della copia da ripristinare."), ripristino);
     lblCopia->setObjectName(QStringLiteral("lblCopia"));
     lblCopia->setWordWrap(true);
@@ -164,7 +158,7 @@ TfrmCopia::TfrmCopia(QWidget *parent)
     chkTutto = new QCheckBox(QStringLiteral("Ripristina tutto (altrimenti solo i condomini spuntati)"), ripristino);
     chkTutto->setObjectName(QStringLiteral("chkTutto"));
     chkTutto->setChecked(true);
-    btnRipristina = Button(QStringLiteral("Ripristina"), "btnRipristina", ripristino);
+    btnRipristina = PlainButton(QStringLiteral("Ripristina"), "btnRipristina", ripristino);
     btnRipristina->setEnabled(false);
     auto *ripristinoLayout = new QGridLayout(ripristino);
     ripristinoLayout->addWidget(new QLabel(QStringLiteral("Copia da ripristinare:"), ripristino), 0, 0);
@@ -177,7 +171,7 @@ TfrmCopia::TfrmCopia(QWidget *parent)
     ripristinoLayout->addWidget(btnRipristina, 4, 2);
     ripristinoLayout->setColumnStretch(1, 1);
 
-    btnChiudi = Button(QStringLiteral("Chiudi"), "btnChiudi", this);
+    btnChiudi = PlainButton(QStringLiteral("Chiudi"), "btnChiudi", this);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
     bottom->addWidget(btnChiudi);

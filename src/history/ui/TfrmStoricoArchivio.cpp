@@ -1,4 +1,5 @@
 #include "history/ui/TfrmStoricoArchivio.h"
+#include "widgets/PlainButton.h"
 
 #include "history/JournalReader.h"
 #include "history/OwnerOnDate.h"
@@ -36,13 +37,6 @@ QLineEdit *TextBox(const char *name, int maxLength, QWidget *parent)
     return t;
 }
 
-QPushButton *Button(const QString &text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString Day(const QDate &d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 } // namespace
@@ -62,7 +56,7 @@ TfrmStoricoArchivio::TfrmStoricoArchivio(const QString &archivePath, const QStri
     dtAl = DateBox("dtAl", today, changes);
     txtTesto = TextBox("txtTesto", 250, changes);
     txtTesto->setPlaceholderText(QStringLiteral("testo da cercare (facoltativo)"));
-    btnMostra = Button(QStringLiteral("Mostra"), "btnMostra", changes);
+    btnMostra = PlainButton(QStringLiteral("Mostra"), "btnMostra", changes);
     auto *row1 = new QHBoxLayout(changes);
     row1->addWidget(new QLabel(QStringLiteral("Dal:"), changes));
     row1->addWidget(dtDal);
@@ -79,7 +73,7 @@ TfrmStoricoArchivio::TfrmStoricoArchivio(const QString &archivePath, const QStri
     txtParticella = TextBox("txtParticella", 30, owner);
     txtSub = TextBox("txtSub", 30, owner);
     dtData = DateBox("dtData", today, owner);
-    btnProprietario = Button(QStringLiteral("Cerca"), "btnProprietario", owner);
+    btnProprietario = PlainButton(QStringLiteral("Cerca"), "btnProprietario", owner);
     auto *row2 = new QGridLayout(owner);
     row2->addWidget(new QLabel(QStringLiteral("Indirizzo:"), owner), 0, 0);
     row2->addWidget(txtIndirizzo, 0, 1, 1, 7);
@@ -109,9 +103,9 @@ TfrmStoricoArchivio::TfrmStoricoArchivio(const QString &archivePath, const QStri
     lblEsito->setObjectName(QStringLiteral("lblEsito"));
     lblEsito->setWordWrap(true);
 
-    btnStampa = Button(QStringLiteral("Stampa"), "btnStampa", this);
+    btnStampa = PlainButton(QStringLiteral("Stampa"), "btnStampa", this);
     btnStampa->setEnabled(false);
-    btnChiudi = Button(QStringLiteral("Chiudi"), "btnChiudi", this);
+    btnChiudi = PlainButton(QStringLiteral("Chiudi"), "btnChiudi", this);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(btnStampa);
     bottom->addStretch(1);
