@@ -1,69 +1,66 @@
 #include "editor/CampiEditor.h"
 
-#include "storage/TextRules.h"
-
 #include <array>
 
 namespace CampiEditor {
 
 namespace {
 using F = TScheda::Field;
-using R = TypingRule;
 
 // Positions are those of the container panel (994 x 692); every box has its
 // caption just above it. Rows follow the record's field order.
 const std::array<Campo, Count> kCampi{{
     // owner
-    {F::Condomino, "txtCondomino", "Cognome e nome condomino:", 86, 124, 260, R::None},
-    {F::Indirizzo, "txtIndirizzo", "Indirizzo di residenza:", 356, 124, 302, R::None},
-    {F::Cap, "txtCap", "CAP:", 36, 172, 80, R::None},
-    {F::Citta, "txtCitta", "Città:", 126, 172, 220, R::None},
-    {F::Prov, "txtProv", "Prov.", 356, 172, 46, R::TrimUpper},
-    {F::CodFisc, "txtCodFisc", "Codice fiscale:", 412, 172, 218, R::TrimUpper},
-    {F::PartitaIva, "txtPartitaIva", "Partita IVA:", 36, 220, 200, R::DigitsKeyFilter},
-    {F::DataNasc, "txtDataNasc", "Data di nascita:", 274, 220, 128, R::None},
-    {F::LuogoNasc, "txtLuogoNasc", "Luogo di nascita:", 412, 220, 190, R::None},
-    {F::ProvNasc, "txtProvNasc", "Prov.", 612, 220, 46, R::TrimUpper},
+    {F::Condomino, "txtCondomino", 86, 124, 260},
+    {F::Indirizzo, "txtIndirizzo", 356, 124, 302},
+    {F::Cap, "txtCap", 36, 172, 80},
+    {F::Citta, "txtCitta", 126, 172, 220},
+    {F::Prov, "txtProv", 356, 172, 46},
+    {F::CodFisc, "txtCodFisc", 412, 172, 218},
+    {F::PartitaIva, "txtPartitaIva", 36, 220, 200},
+    {F::DataNasc, "txtDataNasc", 274, 220, 128},
+    {F::LuogoNasc, "txtLuogoNasc", 412, 220, 190},
+    {F::ProvNasc, "txtProvNasc", 612, 220, 46},
     // identity document
-    {F::TipoDoc, "txtTipoDoc", "Tipo documento:", 736, 124, 222, R::None},
-    {F::DataRil, "txtDataRil", "Data rilascio:", 688, 172, 130, R::None},
-    {F::DataSca, "txtDataSca", "Data scadenza:", 828, 172, 130, R::None},
-    {F::NumDoc, "txtNumDoc", "Numero documento:", 688, 220, 270, R::None},
+    {F::TipoDoc, "txtTipoDoc", 736, 124, 222},
+    {F::DataRil, "txtDataRil", 688, 172, 130},
+    {F::DataSca, "txtDataSca", 828, 172, 130},
+    {F::NumDoc, "txtNumDoc", 688, 220, 270},
     // property unit
-    {F::ViaImmobile, "txtViaImmobile", "Indirizzo immobile:", 88, 286, 336, R::None},
-    {F::Piano, "txtPiano", "Piano:", 434, 286, 68, R::None},
-    {F::Scala, "txtScala", "Scala:", 512, 286, 68, R::None},
-    {F::Interno, "txtInterno", "Interno:", 590, 286, 68, R::None},
-    {F::Titolo, "txtTitolo", "Titolo di possesso:", 36, 334, 182, R::None},
-    {F::Perc, "txtPerc", "% possesso:", 228, 334, 110, R::None},
-    {F::Comproprietari, "txtComproprietari", "Comproprietari:", 348, 334, 310, R::None},
-    {F::Rata, "txtRata", "Rata condominiale:", 88, 382, 160, R::None},
-    {F::Quota, "txtQuota", "Quota millesimale:", 258, 382, 190, R::None},
-    {F::Catasto, "txtCatasto", "Comune catastale:", 458, 382, 200, R::None},
+    {F::ViaImmobile, "txtViaImmobile", 88, 286, 336},
+    {F::Piano, "txtPiano", 434, 286, 68},
+    {F::Scala, "txtScala", 512, 286, 68},
+    {F::Interno, "txtInterno", 590, 286, 68},
+    {F::Titolo, "txtTitolo", 36, 334, 182},
+    {F::Perc, "txtPerc", 228, 334, 110},
+    {F::Comproprietari, "txtComproprietari", 348, 334, 310},
+    {F::Rata, "txtRata", 88, 382, 160},
+    {F::Quota, "txtQuota", 258, 382, 190},
+    {F::Catasto, "txtCatasto", 458, 382, 200},
     // contacts
-    {F::Pec, "txtPec", "PEC:", 738, 286, 220, R::Trim},
-    {F::TelCasa, "txtTelCasa", "Tel. casa:", 688, 334, 130, R::None},
-    {F::TelCel, "txtTelCel", "Tel cellulare:", 828, 334, 130, R::None},
-    {F::Email, "txtEmail", "E-mail:", 688, 382, 242, R::Trim},
+    {F::Pec, "txtPec", 738, 286, 220},
+    {F::TelCasa, "txtTelCasa", 688, 334, 130},
+    {F::TelCel, "txtTelCel", 828, 334, 130},
+    {F::Email, "txtEmail", 688, 382, 242},
     // cadastre and bank
-    {F::Sezione, "txtSezione", "Sezione:", 96, 448, 80, R::None},
-    {F::Foglio, "txtFoglio", "Foglio:", 186, 448, 80, R::None},
-    {F::Particella, "txtParticella", "Particella:", 276, 448, 80, R::None},
-    {F::Sub, "txtSub", "Sub.", 366, 448, 82, R::None},
-    {F::Consistenza, "txtConsistenza", "Consistenza:", 458, 448, 94, R::None},
-    {F::Superficie, "txtSuperficie", "Superficie:", 562, 448, 96, R::None},
-    {F::Zona, "txtZona", "Zona censuaria:", 36, 496, 230, R::None},
-    {F::Microzona, "txtMicrozona", "Microzona:", 276, 496, 172, R::None},
-    {F::Categoria, "txtCategoria", "Categoria:", 458, 496, 94, R::None},
-    {F::Classe, "txtClasse", "Classe:", 562, 496, 96, R::None},
-    {F::Iban, "txtIban", "IBAN condomino:", 36, 544, 280, R::TrimUpper},
-    {F::Intestatario, "txtIntestatario", "Intestatario C/C:", 354, 544, 304, R::None},
-    {F::Certificati, "txtCertificati", "Certificati conformità impianti:", 98, 592, 560, R::None},
+    {F::Sezione, "txtSezione", 96, 448, 80},
+    {F::Foglio, "txtFoglio", 186, 448, 80},
+    {F::Particella, "txtParticella", 276, 448, 80},
+    {F::Sub, "txtSub", 366, 448, 82},
+    {F::Consistenza, "txtConsistenza", 458, 448, 94},
+    {F::Superficie, "txtSuperficie", 562, 448, 96},
+    {F::Zona, "txtZona", 36, 496, 230},
+    {F::Microzona, "txtMicrozona", 276, 496, 172},
+    {F::Categoria, "txtCategoria", 458, 496, 94},
+    {F::Classe, "txtClasse", 562, 496, 96},
+    {F::Iban, "txtIban", 36, 544, 280},
+    {F::Intestatario, "txtIntestatario", 354, 544, 304},
+    {F::Certificati, "txtCertificati", 98, 592, 560},
     // other
-    {F::Destinazione, "txtDestinazione", "Destinazione d'uso:", 688, 448, 270, R::None},
-    {F::Persone, "txtPersone", "Persone abitanti nell'immobile:", 688, 496, 270, R::None},
-    {F::Note, "txtNote", "Note:", 688, 544, 270, R::None},
-    {F::Energetica, "txtEnergetica", "Classe energetica:", 688, 592, 220, R::None},
+    {F::Destinazione, "txtDestinazione", 688, 448, 270},
+    {F::Persone, "txtPersone", 688, 496, 270},
+    {F::Note, "txtNote", 688, 544, 270},
+    {F::Energetica, "txtEnergetica", 688, 592, 220},
 }};
 
 const std::array<Sezione, SezioniCount> kSezioni{{
@@ -82,48 +79,15 @@ const Campo &At(int field)
     return kCampi[std::size_t(field)];
 }
 
-QString Caption(int field) { return QString::fromUtf8(At(field).caption); }
+QString Caption(int field) { return RecordFields::Label(field); }
 
-QString CaptionOfName(const QString &name)
-{
-    for (int i = 0; i < Count; ++i) {
-        if (name == QLatin1String(TScheda::Info(i).name)) {
-            QString caption = Caption(i);
-            if (caption.endsWith(QLatin1Char(':')))
-                caption.chop(1);
-            return caption;
-        }
-    }
-    static const struct {
-        TScheda::Field field;
-        const char *caption;
-    } kOthers[] = {{TScheda::File01, "Allegato 1"},          {TScheda::File02, "Allegato 2"},
-                   {TScheda::File03, "Allegato 3"},          {TScheda::Desc01, "Descrizione allegato 1"},
-                   {TScheda::Desc02, "Descrizione allegato 2"}, {TScheda::Desc03, "Descrizione allegato 3"},
-                   {TScheda::Visibile, "Scheda visibile"}};
-    for (const auto &other : kOthers)
-        if (name == QLatin1String(TScheda::Info(other.field).name))
-            return QString::fromUtf8(other.caption);
-    return name;
-}
+TypingRule Rule(int field) { return RecordFields::Rule(field); }
+
+QString CaptionOfName(const QString &name) { return RecordFields::UserNameOf(name); }
 
 int Limit(int field) { return TScheda::Info(At(field).field).capacity; }
 
 int Next(int field) { return (field + 1) % Count; }
-
-QString ApplyTypingRule(TypingRule rule, const QString &text)
-{
-    switch (rule) {
-    case TypingRule::Trim:
-        return TextRules::Trim(text);
-    case TypingRule::TrimUpper:
-        return TextRules::UpperAZ(TextRules::Trim(text));
-    case TypingRule::None:
-    case TypingRule::DigitsKeyFilter:
-        break;
-    }
-    return text;
-}
 
 KeyVerdict VatKey(int key, const QString &typed)
 {

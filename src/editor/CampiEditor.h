@@ -1,4 +1,5 @@
 #pragma once
+#include "storage/RecordFields.h"
 #include "storage/TScheda.h"
 
 #include <QRect>
@@ -11,19 +12,12 @@
 namespace CampiEditor {
 
 // What the editor does with the text the user types into a box.
-enum class TypingRule {
-    None,
-    Trim,          // leading and trailing codes 0..32 removed
-    TrimUpper,     // trimmed, then a..z turned into A..Z
-    DigitsKeyFilter // only digit keys and the editing keys reach the box
-};
+using TypingRule = RecordFields::TypingRule;
 
 struct Campo {
     TScheda::Field field; // record field (index 0..44)
     const char *box;      // object name of the edit box, e.g. "txtCondomino"
-    const char *caption;  // the label above the box (UTF-8)
     int x, y, width;      // position on the window's container panel
-    TypingRule rule;
 };
 
 constexpr int Count = TScheda::EditableCount; // 45
@@ -31,8 +25,11 @@ constexpr int Count = TScheda::EditableCount; // 45
 // The box of record field i (0..44), in record order.
 const Campo &At(int field);
 
-// Caption as a QString (the table holds UTF-8).
+// The label above box i (RecordFields::Label).
 QString Caption(int field);
+
+// The typing rule of box i (RecordFields::Rule).
+TypingRule Rule(int field);
 
 // What the user knows a record field by, given its name as the archive's
 // tools write it ("Citta" -> "Città", "File02" -> "Allegato 2"): the
@@ -45,9 +42,6 @@ int Limit(int field);
 // The field whose box the Enter key moves to: the next one in record order,
 // and from the last back to the first.
 int Next(int field);
-
-// The box's text after the user has typed in it, by its typing rule.
-QString ApplyTypingRule(TypingRule rule, const QString &text);
 
 // What the VAT-number box does with one key press (virtual key as Qt::Key,
 // plus the character it types, if any): digits, the editing keys and the

@@ -2,6 +2,7 @@
 
 #include "output/ExportTables.h"
 #include "storage/Cp1252.h"
+#include "storage/RecordFields.h"
 #include "storage/Replacements.h"
 #include "storage/TArchivio.h"
 #include "storage/TextRules.h"
@@ -41,6 +42,62 @@ const QHash<QString, int> &ColumnNames()
         return n;
     }();
     return names;
+}
+
+// Headers of a column that joins the town and its province ("Napoli NA"), as
+// the owners export writes it. The registry's town column has the same
+// header but the province in a column of its own: a file is taken to hold
+// the joined form only when it has no province column.
+const QSet<QString> &TownWithProvinceNames()
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> n;
+        for (const ExportTables::Table *table : {&ExportTables::Registro(), &ExportTables::Anagrafica()})
+            for (const ExportTables::GridColumn &c : table->columns)
+                if (c.fields == QList<TScheda::Field>{TScheda::Citta, TScheda::Prov}) {
+                    n.insert(Key(c.header));
+                    n.insert(Key(c.exportLabel));
+                }
+        return n;
+    }();
+    return names;
+}
+
+// Italian province codes, with the former Sardinian ones still found in old
+// lists and EE for a town abroad.
+bool IsProvinceCode(const QString &code)
+{
+    static const QSet<QString> codes = [] {
+        const char *const list[] = {
+            "AG", "AL", "AN", "AO", "AP", "AQ", "AR", "AT", "AV", "BA", "BG", "BI", "BL", "BN", "BO", "BR", "BS",
+            "BT", "BZ", "CA", "CB", "CE", "CH", "CI", "CL", "CN", "CO", "CR", "CS", "CT", "CZ", "EE", "EN", "FC",
+            "FE", "FG", "FI", "FM", "FR", "GE", "GO", "GR", "IM", "IS", "KR", "LC", "LE", "LI", "LO", "LT", "LU",
+            "MB", "MC", "ME", "MI", "MN", "MO", "MS", "MT", "NA", "NO", "NU", "OG", "OR", "OT", "PA", "PC", "PD",
+            "PE", "PG", "PI", "PN", "PO", "PR", "PT", "PU", "PV", "PZ", "RA", "RC", "RE", "RG", "RI", "RM", "RN",
+            "RO", "SA", "SI", "SO", "SP", "SR", "SS", "SU", "SV", "TA", "TE", "TN", "TO", "TP", "TR", "TS", "TV",
+            "UD", "VA", "VB", "VC", "VE", "VI", "VR", "VS", "VT", "VV"};
+        QSet<QString> c;
+        for (const char *code : list)
+            c.insert(QString::fromLatin1(code));
+        return c;
+    }();
+    return codes.contains(code);
+}
+
+// "Napoli NA" -> "Napoli" and "NA"; a text whose last word is no province
+// code (or that is one word only) is the town alone.
+void SplitTown(const QString &cell, QString &town, QString &province)
+{
+    town = TextRules::Trim(cell);
+    province.clear();
+    const qsizetype blank = town.lastIndexOf(QLatin1Char(' '));
+    if (blank <= 0 || town.size() - blank - 1 != 2)
+        return;
+    const QString code = TextRules::UpperAZ(town.mid(blank + 1));
+    if (!IsProvinceCode(code))
+        return;
+    province = code;
+    town = TextRules::Trim(town.left(blank));
 }
 
 // The file as text: UTF-16 when it starts with its byte-order mark (Excel's
@@ -155,9 +212,12 @@ QString Line(int line) { return QStringLiteral("Riga %1: ").arg(line); }
 
 // The header row: the field of each column (-1 for the windows' sequence
 // column) into 'fields', the fields filled into head.columns.
-bool ReadHeader(const QStringList &header, int line, Result &head, QList<int> &fields, QString &error)
+// townColumn gets the column that joins the town and the province, or -1.
+bool ReadHeader(const QStringList &header, int line, Result &head, QList<int> &fields, int &townColumn,
+                QString &error)
 {
     QSet<int> seen;
+    townColumn = -1;
     for (const QString &name : header) {
         const auto it = ColumnNames().constFind(Key(name));
         if (it == ColumnNames().constEnd()) {
@@ -174,12 +234,18 @@ bool ReadHeader(const QStringList &header, int line, Result &head, QList<int> &f
         fields.append(it.value());
         if (it.value() >= 0)
             head.columns.append(TScheda::Field(it.value()));
+        if (TownWithProvinceNames().contains(Key(name)))
+            townColumn = int(fields.size() - 1);
     }
+    if (townColumn >= 0 && seen.contains(TScheda::Prov))
+        townColumn = -1; // the province has a column of its own
+    if (townColumn >= 0)
+        head.columns.insert(head.columns.indexOf(TScheda::Citta) + 1, TScheda::Prov);
     return true;
 }
 
 // One data row as it will be stored, with its notes.
-bool BuildRow(const QStringList &cells, int line, const QList<int> &fields, Row &row, QString &error)
+bool BuildRow(const QStringList &cells, int line, const QList<int> &fields, int townColumn, Row &row, QString &error)
 {
     if (cells.size() != fields.size()) {
         error = Line(line) + QStringLiteral("%1 campi invece dei %2 dell'intestazione.").arg(cells.size()).arg(fields.size());
@@ -191,15 +257,23 @@ bool BuildRow(const QStringList &cells, int line, const QList<int> &fields, Row 
         if (fields[c] < 0)
             continue;
         const auto field = TScheda::Field(fields[c]);
-        row.scheda.Set(field, cells[c]);
-        if (Replacements::Replacement r; Replacements::Find(cells[c], row.scheda, field, r))
-            row.replaced << Line(line) + QStringLiteral("%1 ").arg(QString::fromLatin1(TScheda::Info(field).name))
+        // Stored as the editor stores a typed value: codes in capitals,
+        // blanks out of the tax code, the VAT number and the IBAN.
+        QString value = RecordFields::AsTyped(field, cells[c]);
+        if (c == townColumn) {
+            QString province;
+            SplitTown(value, value, province);
+            row.scheda.Set(TScheda::Prov, province);
+        }
+        row.scheda.Set(field, value);
+        if (Replacements::Replacement r; Replacements::Find(value, row.scheda, field, r))
+            row.replaced << Line(line) + QStringLiteral("%1: ").arg(RecordFields::UserName(field))
                                 + Replacements::Describe(r) + QLatin1Char('.');
         const int capacity = TScheda::Info(field).capacity;
-        if (TextRules::Trim(cells[c]).toUcs4().size() > capacity)
+        if (TextRules::Trim(value).toUcs4().size() > capacity)
             row.cuts << Line(line)
-                            + QStringLiteral("il testo di %1 è stato tagliato a %2 caratteri.")
-                                  .arg(QString::fromLatin1(TScheda::Info(field).name))
+                            + QStringLiteral("il testo del campo \"%1\" è stato tagliato a %2 caratteri.")
+                                  .arg(RecordFields::UserName(field))
                                   .arg(capacity);
     }
     if (row.scheda.Get(TScheda::Condomino).isEmpty()) {
@@ -238,17 +312,18 @@ bool Scan(const QByteArray &bytes, Result &head, const std::function<void(Row &)
     bool haveHeader = false;
     int dataRows = 0;
     QList<int> fields;
+    int townColumn = -1;
     QString rowError;
     Collector collector;
     collector.sink = [&](const QStringList &cells, int line) {
         if (!haveHeader) {
             haveHeader = true;
-            return ReadHeader(cells, line, head, fields, rowError);
+            return ReadHeader(cells, line, head, fields, townColumn, rowError);
         }
         if (IsBlank(cells))
             return true; // an empty line, or one with only delimiters
         Row row;
-        if (!BuildRow(cells, line, fields, row, rowError))
+        if (!BuildRow(cells, line, fields, townColumn, row, rowError))
             return false;
         ++dataRows;
         onRow(row);

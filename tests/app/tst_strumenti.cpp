@@ -3,6 +3,7 @@
 #include "common/TestSupport.h"
 
 #include "widgets/FileDialog.h"
+#include "widgets/LinkLabel.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Modal.h"
 #include "widgets/PictureButton.h"
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <cstring>
 
 namespace {
 QStringList Column(QTableWidget *grid, int column)
@@ -60,12 +63,15 @@ private slots:
     void cleanup();
 
     void listsTheCondominiums();
+    void noCondominiumIsChosenForTheUser_data();
+    void noCondominiumIsChosenForTheUser();
     void verificaShowsProblemsAndPrints();
     void verificaDoubleClickOpensTheRecordInTheEditor();
     void importaShowsThenAppends();
     void importaRefusesABadFile();
     void importaTwiceWarns();
     void importaTellsNearLetters();
+    void importaPreviewShowsWhatIsStored();
     void eliminateAndRipristina();
     void esportaXlsx_data();
     void esportaXlsx();
@@ -106,13 +112,54 @@ void TestStrumenti::listsTheCondominiums()
 
     // The start window's button opens the window.
     QCOMPARE(frmAvvio->imgStrumenti->toolTip(), QStringLiteral("Strumenti per l'archivio di un condominio"));
-    bool opened = false;
+    int opened = 0;
     Modal::SetHookForTesting([&](QDialog *d) {
-        opened = qobject_cast<TfrmStrumenti *>(d) != nullptr;
+        opened += qobject_cast<TfrmStrumenti *>(d) != nullptr;
         return 0;
     });
     frmAvvio->imgStrumenti->click();
-    QVERIFY(opened);
+    QCOMPARE(opened, 1); // once, though the icon clicks through its caption
+    // So does the visible caption beside it.
+    QCOMPARE(frmAvvio->lnkStrumenti->text(), QStringLiteral("Strumenti archivio"));
+    frmAvvio->lnkStrumenti->click();
+    QCOMPARE(opened, 2);
+    Modal::SetHookForTesting({});
+}
+
+// Opened, the window has no condominium chosen: every operation asks for one
+// first, and nothing is read or written.
+void TestStrumenti::noCondominiumIsChosenForTheUser_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("Verifica") << "btnVerifica";
+    QTest::newRow("Importa da CSV") << "btnImporta";
+    QTest::newRow("Schede eliminate") << "btnEliminate";
+    QTest::newRow("Esporta .xlsx") << "btnEsporta";
+    QTest::newRow("Storico") << "btnStorico";
+}
+
+void TestStrumenti::noCondominiumIsChosenForTheUser()
+{
+    QFETCH(QString, button);
+    const QByteArray before = ReadAll(m_archive);
+    TfrmStrumenti w;
+    QCOMPARE(w.cmbArchivio->currentIndex(), -1);
+    QVERIFY(w.ArchivioScelto().isEmpty());
+    bool opened = false;
+    Modal::SetHookForTesting([&](QDialog *) {
+        opened = true;
+        return 0;
+    });
+    FileDialog::QueueAnswer(m_env->path("mai.csv")); // never asked for
+    w.findChild<QPushButton *>(button)->click();
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].text, QStringLiteral("Selezionare un condominio."));
+    QVERIFY(!opened);
+    QCOMPARE(w.grdRisultati->rowCount(), 0);
+    QCOMPARE(ReadAll(m_archive), before);
+    QVERIFY(!QFileInfo::exists(m_env->path("Vellora.xlsx")));
+    Modal::SetHookForTesting({});
 }
 
 void TestStrumenti::verificaShowsProblemsAndPrints()
@@ -123,7 +170,7 @@ void TestStrumenti::verificaShowsProblemsAndPrints()
     w.btnVerifica->click();
     QCOMPARE(Column(w.grdRisultati, 0), (QStringList{"2", "2"}));
     QCOMPARE(Column(w.grdRisultati, 1), (QStringList{"Errato", "Errato"}));
-    QCOMPARE(Column(w.grdRisultati, 2), (QStringList{"Codice fiscale", "IBAN"}));
+    QCOMPARE(Column(w.grdRisultati, 2), (QStringList{"Codice fiscale", "IBAN condomino"}));
     QCOMPARE(Column(w.grdRisultati, 3), (QStringList{"RSSMRA80A01H501X", "IT60"}));
     QCOMPARE(Column(w.grdRisultati, 4), (QStringList{"errato", "lunghezza errata"}));
     QCOMPARE(w.lblEsito->text(), QStringLiteral("Schede controllate: 2; problemi: 2"));
@@ -172,7 +219,7 @@ void TestStrumenti::importaShowsThenAppends()
     QCOMPARE(Column(w.grdRisultati, 3), (QStringList{"00100", "00100"})); // as it will be stored
     const QStringList problems = Column(w.grdRisultati, 4);
     QVERIFY(problems[0].isEmpty());
-    QVERIFY2(problems[1].contains(QStringLiteral("Cap")) && problems[1].contains(QStringLiteral("Codice fiscale")),
+    QVERIFY2(problems[1].contains(QStringLiteral("\"CAP\"")) && problems[1].contains(QStringLiteral("Codice fiscale")),
              qPrintable(problems[1]));
     QVERIFY(w.btnConferma->isEnabled());
 
@@ -243,8 +290,37 @@ void TestStrumenti::importaTellsNearLetters()
     QCOMPARE(Column(w.grdRisultati, 1), (QStringList{"Stefan Lukasz", "Rossi"}));
     QCOMPARE(Column(w.grdRisultati, 2), (QStringList{QString::fromUtf8("Kraków"), "Roma"}));
     QCOMPARE(Column(w.grdRisultati, 3),
-             (QStringList{QString::fromUtf8("Condomino «Ștefan Łukasz» è stato salvato come «Stefan Lukasz»."),
+             (QStringList{QString::fromUtf8("Cognome e nome condomino: «Ștefan Łukasz» è stato salvato come «Stefan Lukasz»."),
                           QString()}));
+}
+
+// The preview's columns are named as in the record editor and show each value
+// as it will be stored: codes in capitals, a joined town and province apart.
+void TestStrumenti::importaPreviewShowsWhatIsStored()
+{
+    TfrmStrumenti w;
+    ChooseToImport(w, m_env->path("elenco.csv"),
+                   QString::fromUtf8("Condomino;Città di residenza;CodFisc;Cap\n"
+                                     "Rossi Mario;Napoli na;rssmra80a01h501u;80100\n").toUtf8());
+    QStringList headers;
+    for (int c = 0; c < w.grdRisultati->columnCount(); ++c)
+        headers << w.grdRisultati->horizontalHeaderItem(c)->text();
+    QCOMPARE(headers, (QStringList{"Riga", "Cognome e nome condomino", QString::fromUtf8("Città"), "Provincia",
+                                   "Codice fiscale", "CAP", "Problemi"}));
+    QStringList row;
+    for (int c = 0; c < w.grdRisultati->columnCount(); ++c)
+        row << w.grdRisultati->item(0, c)->text();
+    QCOMPARE(row, (QStringList{"2", "Rossi Mario", "Napoli", "NA", "RSSMRA80A01H501U", "80100", ""}));
+
+    MessageBox::TakeShown();
+    w.btnConferma->click(); // confirmed by the default answer
+    const QByteArray bytes = ReadAll(m_archive);
+    QCOMPARE(bytes.size(), 5 * TScheda::Size);
+    TScheda stored;
+    std::memcpy(stored.Data(), bytes.constData() + 4 * TScheda::Size, TScheda::Size);
+    QCOMPARE(stored.Get(TScheda::Citta), QStringLiteral("Napoli"));
+    QCOMPARE(stored.Get(TScheda::Prov), QStringLiteral("NA"));
+    QCOMPARE(stored.Get(TScheda::CodFisc), QStringLiteral("RSSMRA80A01H501U"));
 }
 
 void TestStrumenti::eliminateAndRipristina()
@@ -252,9 +328,10 @@ void TestStrumenti::eliminateAndRipristina()
     TfrmStrumenti w;
     w.cmbArchivio->setCurrentIndex(w.cmbArchivio->findData(QStringLiteral("Aurora.vlr")));
     w.btnEliminate->click();
-    QCOMPARE(Column(w.grdRisultati, 0), (QStringList{"Nascosto", "Altro nascosto"}));
-    QCOMPARE(Column(w.grdRisultati, 1), (QStringList{"XX", ""}));
-    QCOMPARE(Column(w.grdRisultati, 2), (QStringList{"3", "4"}));
+    // The record number first, as in every table of the window.
+    QCOMPARE(Column(w.grdRisultati, 0), (QStringList{"3", "4"}));
+    QCOMPARE(Column(w.grdRisultati, 1), (QStringList{"Nascosto", "Altro nascosto"}));
+    QCOMPARE(Column(w.grdRisultati, 2), (QStringList{"XX", ""}));
 
     // Refused at the confirmation: nothing written.
     const QByteArray before = ReadAll(m_archive);
@@ -276,7 +353,7 @@ void TestStrumenti::eliminateAndRipristina()
     QByteArray expected = before;
     expected.replace(3 * TScheda::Size, TScheda::Size, QByteArray(restored.Data(), TScheda::Size));
     QCOMPARE(ReadAll(m_archive), expected);
-    QCOMPARE(Column(w.grdRisultati, 0), QStringList{"Nascosto"});
+    QCOMPARE(Column(w.grdRisultati, 1), QStringList{"Nascosto"});
 }
 
 void TestStrumenti::esportaXlsx_data()

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include "widgets/LinkLabel.h"
+
 #include <QtTest>
 
 namespace {
@@ -267,9 +269,10 @@ void TestCopiaWindow::openedFromStartWindowAndTools()
     });
     QCOMPARE(frmAvvio->imgCopia->toolTip(), QStringLiteral("Copia di sicurezza e ripristino"));
     frmAvvio->imgCopia->click();
+    frmAvvio->lnkCopia->click(); // the caption beside the icon
     TfrmStrumenti strumenti;
     strumenti.btnCopia->click();
-    QCOMPARE(opened, QStringList({"frmCopia", "frmCopia"}));
+    QCOMPARE(opened, QStringList({"frmCopia", "frmCopia", "frmCopia"}));
 }
 
 void TestCopiaWindow::automaticCopyOnceADayKeepingTheNewest()

@@ -54,6 +54,8 @@ private slots:
     void importsRows_data();
     void importsRows();
     void cutTextIsWarned();
+    void storedAsTheEditorStores_data();
+    void storedAsTheEditorStores();
     void refusedFileLeavesArchiveUntouched_data();
     void refusedFileLeavesArchiveUntouched();
     void exportedTableComesBack();
@@ -121,7 +123,7 @@ void TestCliImport::cutTextIsWarned()
     const CliRun r = RunCli({"import", archive, WriteFile(env, "in.csv", csv)});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.out, QByteArray("Schede importate: 2\n"));
-    QCOMPARE(QString::fromUtf8(r.err), QString::fromUtf8("Riga 2: il testo di Cap è stato tagliato a 5 caratteri.\n"));
+    QCOMPARE(QString::fromUtf8(r.err), QString::fromUtf8("Riga 2: il testo del campo \"CAP\" è stato tagliato a 5 caratteri.\n"));
     const QJsonArray records = Dump(archive);
     QCOMPARE(Field(records, 0, "Condomino"), QStringLiteral("Rossi; Mario"));
     QCOMPARE(Field(records, 0, "Note"), QStringLiteral("prima riga\nseconda \"citata\""));
@@ -129,6 +131,62 @@ void TestCliImport::cutTextIsWarned()
     QCOMPARE(Field(records, 0, "Citta"), QString::fromUtf8("Città"));
     QCOMPARE(Field(records, 1, "Note"), QString::fromUtf8("€ 10"));
     QCOMPARE(Field(records, 1, "Citta"), QString::fromUtf8("Forlì"));
+}
+
+// Imported values take the rules typed ones take in the record editor, so
+// that a record reads, searches and checks the same whichever way it came in.
+void TestCliImport::storedAsTheEditorStores_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QVariantMap>("expected"); // field -> stored text
+
+    QTest::newRow("codes in capitals, provinces trimmed")
+        << QByteArray("Condomino;CodFisc;Prov;ProvNasc;Iban\nRossi;dnglnc75l12d704z; fc ;rm;it60x0542811101000000123456\n")
+        << QVariantMap{{"CodFisc", "DNGLNC75L12D704Z"}, {"Prov", "FC"}, {"ProvNasc", "RM"},
+                       {"Iban", "IT60X0542811101000000123456"}, {"Condomino", "Rossi"}};
+    // Written in groups, as on a bank statement: 33 characters, which the
+    // 27 of the field would have cut.
+    QTest::newRow("grouping blanks out of the codes")
+        << QByteArray("Condomino;Iban;PartitaIva;CodFisc\nRossi;IT60 X054 2811 1010 0000 0123 456;007 431 10157;"
+                      "RSS MRA 80A01 H501U\n")
+        << QVariantMap{{"Iban", "IT60X0542811101000000123456"}, {"PartitaIva", "00743110157"},
+                       {"CodFisc", "RSSMRA80A01H501U"}};
+    QTest::newRow("other fields as written")
+        << QByteArray("Condomino;Email;Note\nrossi mario; Mario@Example.it ;  nota in minuscolo \n")
+        << QVariantMap{{"Condomino", "rossi mario"}, {"Email", "Mario@Example.it"}, {"Note", "nota in minuscolo"}};
+    // The owners table joins the town and its province in one column.
+    QTest::newRow("town and province in one column")
+        << QByteArray("Condomino;Città di residenza\nRossi;Napoli NA\n")
+        << QVariantMap{{"Citta", "Napoli"}, {"Prov", "NA"}};
+    QTest::newRow("town and province, small letters, blanks")
+        << QByteArray("Condomino;Città di residenza\nRossi;  Reggio nell'Emilia  re \n")
+        << QVariantMap{{"Citta", "Reggio nell'Emilia"}, {"Prov", "RE"}};
+    QTest::newRow("last word no province code")
+        << QByteArray("Condomino;Città di residenza\nRossi;Roma XY\n")
+        << QVariantMap{{"Citta", "Roma XY"}, {"Prov", ""}};
+    QTest::newRow("a town of one short word")
+        << QByteArray("Condomino;Città di residenza\nRossi;Lu\n") << QVariantMap{{"Citta", "Lu"}, {"Prov", ""}};
+    QTest::newRow("province column of its own")
+        << QByteArray("Condomino;Città di residenza;Provincia\nRossi;Napoli NA;SA\n")
+        << QVariantMap{{"Citta", "Napoli NA"}, {"Prov", "SA"}};
+    QTest::newRow("field name of the town")
+        << QByteArray("Condomino;Citta\nRossi;Napoli NA\n") << QVariantMap{{"Citta", "Napoli NA"}, {"Prov", ""}};
+}
+
+void TestCliImport::storedAsTheEditorStores()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QVariantMap, expected);
+    TestEnvironment env;
+    const QString archive = env.path("A.vlr");
+    WriteArchive(archive, {});
+    const CliRun r = RunCli({"import", archive, WriteFile(env, "in.csv", csv)});
+    QVERIFY2(r.exitCode == 0, r.err.constData());
+    QVERIFY2(r.err.isEmpty(), r.err.constData()); // nothing cut
+    const QJsonArray records = Dump(archive);
+    QCOMPARE(records.size(), 1);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QCOMPARE(Field(records, 0, qPrintable(it.key())), it.value().toString());
 }
 
 void TestCliImport::refusedFileLeavesArchiveUntouched_data()
@@ -197,6 +255,13 @@ void TestCliImport::exportedTableComesBack()
     const QString again = env.path("Di nuovo.xls");
     QCOMPARE(RunCli({"export", "proprietari", copy, again}).exitCode, 0);
     QCOMPARE(XlsCells(ReadAll(again)), exported);
+    // The joined "Città RM" went back into the town and its province (the
+    // export lists the owners in order: Bianchi first).
+    const QJsonArray records = Dump(copy);
+    QCOMPARE(Field(records, 0, "Citta"), QStringLiteral("Milano"));
+    QCOMPARE(Field(records, 0, "Prov"), QString());
+    QCOMPARE(Field(records, 1, "Citta"), QString::fromUtf8("Città"));
+    QCOMPARE(Field(records, 1, "Prov"), QStringLiteral("RM"));
 }
 
 void TestCliImport::writeFailingPartWayStoresNone_data()

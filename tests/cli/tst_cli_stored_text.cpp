@@ -48,7 +48,7 @@ void TestCliStoredText::nearLettersAreStoredAndTold_data()
                          << "Stefan Lukasz" << "Scheda 1, Condomino: " + stefan + "\n";
     QTest::newRow("import") << QStringList{"import", "@"}
                             << QByteArray("Condomino;Citta\nȘtefan Łukasz;Kraków\n") << 2 << "Stefan Lukasz"
-                            << "Riga 2: Condomino " + stefan + "\n";
+                            << "Riga 2: Cognome e nome condomino: " + stefan + "\n";
     QTest::newRow("add, a character with no near letter")
         << QStringList{"add", "@"} << QByteArray(R"([{"Condomino":"Li 李"}])") << 2 << "Li ?"
         << QString::fromUtf8("Scheda 2, Condomino: «Li 李» è stato salvato come «Li ?».\n");

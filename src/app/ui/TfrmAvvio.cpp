@@ -5,6 +5,8 @@
 #include "base/TMisc.h"
 #include "widgets/Artwork.h"
 #include "widgets/GradientWidget.h"
+#include "widgets/LaterSize.h"
+#include "widgets/LinkLabel.h"
 #include "widgets/Modal.h"
 #include "widgets/PictureButton.h"
 #include "widgets/ShowHelp.h"
@@ -88,8 +90,26 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     imgCopyright = picture("imgCopyright", {16, 660, 23, 22}, [] { return Artwork::Icon({23, 22}, Symbol::Copyright); }, true);
     imgStrumenti = picture("imgStrumenti", {48, 660, 23, 22}, [] { return Artwork::Icon({23, 22}, Symbol::Check); }, true);
     imgStrumenti->setToolTip(QStringLiteral("Strumenti per l'archivio di un condominio"));
-    imgCopia = picture("imgCopia", {80, 660, 23, 22}, [] { return Artwork::Icon({23, 22}, Symbol::Document); }, true);
+    imgCopia = picture("imgCopia", {236, 660, 23, 22}, [] { return Artwork::Icon({23, 22}, Symbol::Document); }, true);
     imgCopia->setToolTip(QStringLiteral("Copia di sicurezza e ripristino"));
+    // The two icons alone were found only by their tooltips: each has its
+    // caption beside it, which clicks as the icon does.
+    lnkStrumenti = new LinkLabel(QStringLiteral("Strumenti archivio"), panContainer);
+    lnkStrumenti->setObjectName(QStringLiteral("lnkStrumenti"));
+    QFont small = lnkStrumenti->font();
+    small.setPointSize(10); // a footnote of the window, below the site's strip
+    lnkStrumenti->setFont(small);
+    lnkStrumenti->move(76, 663);
+    AdjustSizeWhenShown(lnkStrumenti);
+    lnkStrumenti->AttachIcon(imgStrumenti);
+    lnkStrumenti->setToolTip(imgStrumenti->toolTip());
+    lnkCopia = new LinkLabel(QStringLiteral("Copia di sicurezza"), panContainer);
+    lnkCopia->setObjectName(QStringLiteral("lnkCopia"));
+    lnkCopia->setFont(small);
+    lnkCopia->move(264, 663);
+    AdjustSizeWhenShown(lnkCopia);
+    lnkCopia->AttachIcon(imgCopia);
+    lnkCopia->setToolTip(imgCopia->toolTip());
     imgEsci = picture("imgEsci", {960, 662, 17, 18}, [] { return Artwork::Icon({17, 18}, Symbol::Exit, QColor(0xB0, 0x20, 0x20)); }, true);
 
     // A tile and the caption button under it share one handler.
@@ -101,8 +121,9 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     GuardedConnect(btnRegistro, &PictureButton::clicked, this, &TfrmAvvio::imgRegistroClick);
     GuardedConnect(imgInfo, &PictureButton::clicked, this, &TfrmAvvio::imgInfoClick);
     GuardedConnect(imgCopyright, &PictureButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
-    GuardedConnect(imgStrumenti, &PictureButton::clicked, this, &TfrmAvvio::imgStrumentiClick);
-    GuardedConnect(imgCopia, &PictureButton::clicked, this, &TfrmAvvio::imgCopiaClick);
+    // The icons click through their captions (AttachIcon).
+    GuardedConnect(lnkStrumenti, &LinkLabel::clicked, this, &TfrmAvvio::imgStrumentiClick);
+    GuardedConnect(lnkCopia, &LinkLabel::clicked, this, &TfrmAvvio::imgCopiaClick);
     GuardedConnect(imgGuida, &PictureButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     GuardedConnect(imgSito, &PictureButton::clicked, this, &TfrmAvvio::imgSitoClick);
     GuardedConnect(imgEsci, &PictureButton::clicked, this, &TfrmAvvio::imgEsciClick);

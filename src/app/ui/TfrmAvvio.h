@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class GradientWidget;
+class LinkLabel;
 class PictureButton;
 
 // The start window: the hub from which the user creates an archive, opens the
@@ -29,6 +30,8 @@ public:
     PictureButton *imgCopyright;
     PictureButton *imgStrumenti; // the archive tools
     PictureButton *imgCopia;     // backup copy and restore
+    LinkLabel *lnkStrumenti;     // the tools' caption beside their icon
+    LinkLabel *lnkCopia;         // the copies' caption beside their icon
     PictureButton *imgEsci;
 
 public slots:

@@ -4,7 +4,10 @@
 #include "backup/ui/TfrmCopia.h"
 #include "base/ProgramFolder.h"
 #include "base/TMisc.h"
+#include "widgets/Artwork.h"
 #include "widgets/FileDialog.h"
+#include "widgets/GradientWidget.h"
+#include "widgets/PictureButton.h"
 #include "widgets/Guard.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Modal.h"
@@ -18,6 +21,7 @@
 #include "output/ui/ListPrint.h"
 #include "output/ui/TExcelExport.h"
 #include "storage/HiddenRecords.h"
+#include "storage/RecordFields.h"
 #include "storage/SafeFile.h"
 #include "storage/TArchivio.h"
 #include "storage/TextRules.h"
@@ -29,21 +33,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
-
-QString FieldLabel(TScheda::Field field)
-{
-    switch (field) {
-    case TScheda::CodFisc: return QStringLiteral("Codice fiscale");
-    case TScheda::PartitaIva: return QStringLiteral("Partita IVA");
-    case TScheda::Iban: return QStringLiteral("IBAN");
-    default: return QString::fromLatin1(TScheda::Info(field).name);
-    }
-}
 
 QString Verdict(CheckVerdict::Outcome outcome)
 {
@@ -56,7 +51,24 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmStrumenti"));
     setWindowTitle(QStringLiteral(" Strumenti archivio"));
-    resize(960, 620);
+    resize(960, 660);
+
+    // The program's look: a banner over a blue-to-white background.
+    imgLogo = new PictureButton(this);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setClickable(false);
+    imgLogo->setFixedSize(668, 80);
+    imgLogo->setPixmapLater([] {
+        QPixmap pm = Artwork::Blank(QSize(668, 80));
+        QPainter p(&pm);
+        p.drawPixmap(0, 8, Artwork::Icon({64, 64}, Artwork::Symbol::Check));
+        p.drawPixmap(72, 0, Artwork::Banner({596, 80}, QStringLiteral("Strumenti archivio"),
+                                             {QStringLiteral("Scegliere il condominio, poi l'operazione: verifica dei codici,"),
+                                              QStringLiteral("importazione da CSV, schede eliminate, esportazione, storico"),
+                                              QStringLiteral("e copie di sicurezza.")}));
+        p.end();
+        return pm;
+    });
 
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Condominio:"), this));
@@ -65,6 +77,10 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
     cmbArchivio->setMinimumWidth(320);
     for (const QString &name : ArchiveNames::List(ProgramFolder()))
         cmbArchivio->addItem(name.chopped(4), name);
+    // No condominium is chosen for the user: an import or a restore must go
+    // where it was meant to, not into whichever archive sorts first.
+    cmbArchivio->setPlaceholderText(QStringLiteral("Scegliere il condominio"));
+    cmbArchivio->setCurrentIndex(-1);
     top->addWidget(cmbArchivio, 1);
 
     auto *actions = new QHBoxLayout;
@@ -141,6 +157,7 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
     bottom->addWidget(btnChiudi);
 
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(imgLogo);
     layout->addLayout(top);
     layout->addLayout(actions);
     layout->addLayout(variations);
@@ -166,6 +183,11 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
     Show(Mode::None, {}, {}, cmbArchivio->count() == 0
                                  ? QStringLiteral("Nessun condominio in archivio: crearne uno con Nuovo condominio.")
                                  : QStringLiteral("Scegliere il condominio e poi l'operazione da eseguire."));
+}
+
+void TfrmStrumenti::paintEvent(QPaintEvent *)
+{
+    PaintVerticalGradient(this, QColor(0xFF79A6CB), Qt::white);
 }
 
 void TfrmStrumenti::btnCopiaClick()
@@ -236,11 +258,11 @@ void TfrmStrumenti::btnVerificaClick()
     QList<int> numbers;
     QStringList lines;
     for (const ArchiveCheck::Problem &p : result.problems) {
-        rows.append({QString::number(p.numero), p.condomino, FieldLabel(p.field), p.value, Verdict(p.outcome)});
+        rows.append({QString::number(p.numero), p.condomino, RecordFields::UserName(p.field), p.value, Verdict(p.outcome)});
         numbers.append(p.numero);
         lines.append(QStringLiteral("%1  %2  %3: %4 (%5)")
                          .arg(p.numero, 5)
-                         .arg(p.condomino, FieldLabel(p.field), p.value, Verdict(p.outcome)));
+                         .arg(p.condomino, RecordFields::UserName(p.field), p.value, Verdict(p.outcome)));
     }
     const QString esito = QStringLiteral("Schede controllate: %1; problemi: %2").arg(result.checked).arg(result.problems.size());
     Show(Mode::Verifica, {QStringLiteral("N."), QStringLiteral("Condomino"), QStringLiteral("Campo"),
@@ -287,7 +309,7 @@ void TfrmStrumenti::btnImportaClick()
     }
     QStringList headers{QStringLiteral("Riga")};
     for (const TScheda::Field f : result.columns)
-        headers << QString::fromLatin1(TScheda::Info(f).name);
+        headers << RecordFields::UserName(f);
     headers << QStringLiteral("Problemi");
     QList<QStringList> rows;
     int withProblems = 0;
@@ -301,7 +323,7 @@ void TfrmStrumenti::btnImportaClick()
             for (const QString &note : *list)
                 notes << note.mid(note.indexOf(QLatin1String(": ")) + 2);
         for (const ArchiveCheck::Problem &p : r.problems)
-            notes << QStringLiteral("%1 %2").arg(FieldLabel(p.field), Verdict(p.outcome));
+            notes << QStringLiteral("%1 %2").arg(RecordFields::UserName(p.field), Verdict(p.outcome));
         if (!notes.isEmpty())
             ++withProblems;
         cells << notes.join(QStringLiteral("; "));
@@ -395,10 +417,10 @@ void TfrmStrumenti::btnEliminateClick()
     QList<QStringList> rows;
     QList<int> numbers;
     for (const HiddenRecords::Hidden &h : hidden) {
-        rows.append({h.condomino, h.codFisc, QString::number(h.numero)});
+        rows.append({QString::number(h.numero), h.condomino, h.codFisc});
         numbers.append(h.numero);
     }
-    Show(Mode::Eliminate, {QStringLiteral("Condomino"), QStringLiteral("Codice fiscale"), QStringLiteral("N.")}, rows,
+    Show(Mode::Eliminate, {QStringLiteral("N."), QStringLiteral("Condomino"), QStringLiteral("Codice fiscale")}, rows,
          hidden.isEmpty() ? QStringLiteral("Nessuna scheda eliminata.")
                           : QStringLiteral("Schede eliminate: %1").arg(hidden.size()));
     m_numbers = numbers;
@@ -412,7 +434,7 @@ void TfrmStrumenti::btnRipristinaClick()
     if (m_mode != Mode::Eliminate || row < 0 || row >= m_numbers.size())
         return;
     const int numero = m_numbers[row];
-    const QString owner = grdRisultati->item(row, 0) ? grdRisultati->item(row, 0)->text() : QString();
+    const QString owner = grdRisultati->item(row, 1) ? grdRisultati->item(row, 1)->text() : QString();
     if (!MessageBox::Confirm(this, QStringLiteral("Ripristinare la scheda numero %1 (%2)?").arg(numero).arg(owner)))
         return;
     QString avvisoStorico;

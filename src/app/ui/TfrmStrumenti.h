@@ -22,6 +22,7 @@ class TfrmStrumenti : public QDialog
 public:
     explicit TfrmStrumenti(QWidget *parent = nullptr);
 
+    PictureButton *imgLogo;   // the window's banner
     QComboBox *cmbArchivio;   // the condominiums of the program folder
     QComboBox *cmbTabella;    // which table Esporta .xlsx writes
     QPushButton *btnVerifica;
@@ -62,6 +63,9 @@ public slots:
     void btnStoricoClick();
     void grdRisultatiDblClick(int row);
     void cmbArchivioChange();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     enum class Mode { None, Verifica, Importa, Eliminate };

@@ -244,7 +244,7 @@ void TfrmProprietari::BuildLayout()
         // set up 45 times at start-up) when the box is first shown or
         // painted: the editor is made at start-up and shown much later.
         box->installEventFilter(this);
-        if (c.rule == CampiEditor::TypingRule::Trim || c.rule == CampiEditor::TypingRule::TrimUpper)
+        if (CampiEditor::Rule(i) == CampiEditor::TypingRule::Trim || CampiEditor::Rule(i) == CampiEditor::TypingRule::TrimUpper)
             GuardedConnect(box, &QLineEdit::textEdited, this, [this, i] { BoxTyping(i); });
         m_boxes[std::size_t(i)] = box;
     }
@@ -543,7 +543,7 @@ void TfrmProprietari::PaintBox(QLineEdit *box, bool focused)
 bool TfrmProprietari::BoxKeyDown(int field, QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (CampiEditor::At(field).rule == CampiEditor::TypingRule::DigitsKeyFilter) {
+    if (CampiEditor::Rule(field) == CampiEditor::TypingRule::DigitsKeyFilter) {
         switch (CampiEditor::VatKey(event->key(), event->text())) {
         case CampiEditor::KeyVerdict::MoveNext:
             break;
@@ -565,7 +565,7 @@ void TfrmProprietari::BoxTyping(int field)
 {
     QLineEdit *box = Box(field);
     const QString typed = box->text();
-    const QString clean = CampiEditor::ApplyTypingRule(CampiEditor::At(field).rule, typed);
+    const QString clean = RecordFields::ApplyTypingRule(CampiEditor::Rule(field), typed);
     if (clean == typed)
         return;
     // Keep the cursor by the character it stood after, less what the
