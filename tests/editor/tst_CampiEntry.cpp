@@ -5,6 +5,9 @@
 #include "storage/TArchivio.h"
 
 #include <QLineEdit>
+#include "widgets/PictureButton.h"
+
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -91,6 +94,7 @@ private slots:
     void vatKeyFilter();
     void wholeRecordTypedWithTab();
     void shiftTabStepsBackThroughEveryBox();
+    void smallWindowReachesEveryBoxAndCommand();
 
 private:
     QLineEdit *box(TScheda::Field f) const { return ed->Box(f); }
@@ -344,6 +348,47 @@ void TestCampiEntry::shiftTabStepsBackThroughEveryBox()
         QTest::keyClick(focused(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(focused(), box(TScheda::Field(field)));
     }
+}
+
+// A window smaller than the editor's content (a small screen, or restored
+// and shrunk by the user): the box Tab reaches is always in view, and the
+// bars bring the far corner's commands (Esci, the bin) into view.
+void TestCampiEntry::smallWindowReachesEveryBoxAndCommand()
+{
+    ed->setWindowState(Qt::WindowNoState);
+    ed->resize(640, 420);
+    QTRY_COMPARE(ed->size(), QSize(640, 420));
+    auto *across = ed->findChild<QScrollBar *>(QStringLiteral("sbrOrizzontale"));
+    auto *down = ed->findChild<QScrollBar *>(QStringLiteral("sbrVerticale"));
+    QVERIFY(across && across->isVisible());
+    QVERIFY(down && down->isVisible());
+    const QRect free(0, 0, down->x(), across->y());
+    const auto inView = [this, &free](QWidget *w) {
+        return free.contains(QRect(w->mapTo(ed, QPoint(0, 0)), w->size()));
+    };
+
+    box(TScheda::Condomino)->setFocus();
+    QTRY_COMPARE(focused(), box(TScheda::Condomino));
+    for (int field = 0; field < TScheda::EditableCount; ++field) {
+        QCOMPARE(focused(), box(TScheda::Field(field)));
+        QVERIFY2(inView(focused()), qPrintable(focused()->objectName()));
+        QTest::keyClick(focused(), field + 1 < TScheda::EditableCount ? Qt::Key_Tab : Qt::Key_Return);
+    }
+    // Enter from the last box goes back to the first, in view again.
+    QCOMPARE(focused(), box(TScheda::Condomino));
+    QVERIFY(inView(focused()));
+
+    // Esci at the top right, the bin at the bottom right.
+    across->setValue(across->minimum());
+    down->setValue(down->minimum());
+    QVERIFY(!inView(ed->cmdEsci));
+    QVERIFY(!inView(ed->cmdElimina));
+    across->setValue(across->maximum());
+    QVERIFY(inView(ed->cmdEsci));
+    down->setValue(down->maximum());
+    QVERIFY(inView(ed->cmdElimina));
+
+    ed->setWindowState(Qt::WindowMaximized);
 }
 
 QTEST_MAIN(TestCampiEntry)

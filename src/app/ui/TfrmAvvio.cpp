@@ -1,5 +1,6 @@
 #include "app/ui/TfrmAvvio.h"
 
+#include "widgets/CentredPanel.h"
 #include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "base/TMisc.h"
@@ -50,6 +51,7 @@ TfrmAvvio::TfrmAvvio(QWidget *parent)
     resize(1016, 713);
 
     panContainer = new QWidget(this);
+    new CentredPanel(this, panContainer); // centred, or scrolled on a small screen
     panContainer->setObjectName(QStringLiteral("panContainer"));
     panContainer->resize(995, 692);
 
@@ -151,13 +153,6 @@ void TfrmAvvio::showEvent(QShowEvent *event)
 }
 
 void TfrmAvvio::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, kTop, kBottom); }
-
-void TfrmAvvio::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    panContainer->move(qMax(0, (width() - panContainer->width()) / 2),
-                       qMax(0, (height() - panContainer->height()) / 2));
-}
 
 void TfrmAvvio::closeEvent(QCloseEvent *event)
 {

@@ -1,5 +1,6 @@
 #include "archives/ui/ArchiveChooser.h"
 
+#include "widgets/CentredPanel.h"
 #include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "base/ProgramFolder.h"
@@ -26,6 +27,7 @@ ArchiveChooser::ArchiveChooser(const QString &caption, const QString &bannerTitl
     resize(1016, 713);
 
     m_container = new QWidget(this);
+    new CentredPanel(this, m_container); // centred, or scrolled on a small screen
     m_container->resize(760, 600);
     auto *bkgSfondo01 = new GradientWidget(m_container, Qt::white, QColor(0xFFE3EEF7));
     bkgSfondo01->setGeometry(0, 0, 760, 600);
@@ -138,12 +140,6 @@ bool ArchiveChooser::eventFilter(QObject *watched, QEvent *event)
 }
 
 void ArchiveChooser::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, QColor(0xFF427AA8), Qt::white); }
-
-void ArchiveChooser::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_container->move(qMax(0, (width() - m_container->width()) / 2), qMax(0, (height() - m_container->height()) / 2));
-}
 
 void ArchiveChooser::btnApriClick()
 {

@@ -1,5 +1,6 @@
 #include "archives/ui/TfrmCreaArchivio.h"
 
+#include "widgets/CentredPanel.h"
 #include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "base/FileNames.h"
@@ -33,6 +34,7 @@ TfrmCreaArchivio::TfrmCreaArchivio(QWidget *parent)
     resize(1016, 713);
 
     m_container = new QWidget(this);
+    new CentredPanel(this, m_container); // centred, or scrolled on a small screen
     m_container->resize(760, 420);
     auto *bkgSfondo01 = new GradientWidget(m_container, Qt::white, QColor(0xFFE3EEF7));
     bkgSfondo01->setGeometry(0, 0, 760, 420);
@@ -110,12 +112,6 @@ void TfrmCreaArchivio::closeEvent(QCloseEvent *event)
 }
 
 void TfrmCreaArchivio::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, QColor(0xFF427AA8), Qt::white); }
-
-void TfrmCreaArchivio::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_container->move(qMax(0, (width() - m_container->width()) / 2), qMax(0, (height() - m_container->height()) / 2));
-}
 
 // Swallows the characters that do not belong in a file name. Pasted text is
 // not filtered here; the creation refuses unsafe names.

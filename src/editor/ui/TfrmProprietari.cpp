@@ -1,5 +1,6 @@
 #include "editor/ui/TfrmProprietari.h"
 
+#include "widgets/CentredPanel.h"
 #include "widgets/Guard.h"
 #include "base/AppSettings.h"
 #include "base/TMisc.h"
@@ -156,6 +157,7 @@ void TfrmProprietari::BuildLayout()
     using Artwork::Symbol;
 
     panContainer = new QWidget(this);
+    new CentredPanel(this, panContainer); // centred, or scrolled on a small screen
     panContainer->setObjectName(QStringLiteral("panContainer"));
     panContainer->resize(994, 692);
     panContainer->setMouseTracking(true);
@@ -477,13 +479,6 @@ void TfrmProprietari::closeEvent(QCloseEvent *event)
 }
 
 void TfrmProprietari::paintEvent(QPaintEvent *) { PaintVerticalGradient(this, kTop, kBottom); }
-
-void TfrmProprietari::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    panContainer->move(qMax(0, (width() - panContainer->width()) / 2),
-                       qMax(0, (height() - panContainer->height()) / 2));
-}
 
 void TfrmProprietari::mouseMoveEvent(QMouseEvent *event)
 {

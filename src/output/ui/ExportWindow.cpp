@@ -1,5 +1,6 @@
 #include "output/ui/ExportWindow.h"
 
+#include "widgets/CentredPanel.h"
 #include "widgets/Guard.h"
 #include "widgets/Artwork.h"
 #include "widgets/GradientWidget.h"
@@ -21,6 +22,7 @@ ExportWindow::ExportWindow(const ExportTables::Table &table, HelpTopic topic, co
 {
     setMouseTracking(true);
     panContainer = new QWidget(this);
+    new CentredPanel(this, panContainer); // centred, or scrolled on a small screen
     panContainer->setObjectName(QStringLiteral("panContainer"));
     panContainer->setMouseTracking(true);
     ClearsStatus(panContainer);
@@ -123,12 +125,6 @@ void ExportWindow::LayOut(QSize panel)
     grdRecords->setGeometry(8, 72, panel.width() - 16, panel.height() - 72 - 44);
     shpInfo->setGeometry(8, panel.height() - 40, panel.width() - 16, 32);
     panInfo->setGeometry(10, 0, shpInfo->width() - 20, 32);
-}
-
-void ExportWindow::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    panContainer->move(qMax(0, (width() - panContainer->width()) / 2), qMax(0, (height() - panContainer->height()) / 2));
 }
 
 // The grid gets its model and column widths when the window is first shown
