@@ -16,6 +16,12 @@
 // delimiter, doubled quotes and line breaks. The file is UTF-8, with or
 // without byte-order mark, or Windows-1252 when it is not valid UTF-8.
 //
+// Each value is stored as the record editor stores what is typed
+// (RecordFields::AsTyped): codes in capitals, the grouping blanks of a tax
+// code, VAT number or IBAN removed. A file without a province column whose
+// town column is the owners table's "Città di residenza" ("Napoli NA") fills
+// the province from the town's last word when that is a province code.
+//
 // Every row is read and checked before anything is written: an unknown or
 // repeated column, a malformed line, a row without owner or a file without
 // data rows is an error naming the line, and nothing is imported.

@@ -101,15 +101,21 @@ void TestErrorBox::enterAnswersAQuestion()
     QFETCH(bool, irreversible);
     QFETCH(bool, confirmed);
     MessageBox::SetTestingMode(false);
-    // A real box: Enter is pressed in it as soon as it is shown.
+    // A real box: Enter is pressed in it as soon as it is on screen (looked
+    // for every few milliseconds: a platform may show it some events later).
     QString defaultButton;
-    QTimer::singleShot(0, [&defaultButton] {
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, &defaultButton] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
         if (box->defaultButton())
             defaultButton = box->defaultButton()->text();
         QTest::keyClick(box, Qt::Key_Return);
     });
+    poll.start();
     const QString question = QStringLiteral("Eliminare la scheda corrente dall'archivio?");
     const bool answer = irreversible ? MessageBox::ConfirmIrreversible(nullptr, question)
                                      : MessageBox::Confirm(nullptr, question);
