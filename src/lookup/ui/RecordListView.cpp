@@ -134,8 +134,12 @@ public:
         const QRect textRect = opt.rect.adjusted(textMargin, 0, -textMargin, 0);
         const QFontMetrics fm(opt.font);
         // Every character of a line is one the monospaced face holds: the
-        // line fits when its characters at the widest advance do.
+        // line fits when its characters at the widest advance do. The
+        // current or selected line (one at a time) is the style's: styles
+        // differ in how they colour it (Windows' own keeps the text colour
+        // where Fusion takes the highlighted one).
         if (opt.features != QStyleOptionViewItem::HasDisplay || opt.direction != Qt::LeftToRight ||
+            (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus)) ||
             opt.displayAlignment != (Qt::AlignLeft | Qt::AlignVCenter) ||
             qint64(opt.text.size()) * fm.maxWidth() > textRect.width()) {
             QStyledItemDelegate::paint(painter, option, index);
