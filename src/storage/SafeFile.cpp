@@ -324,7 +324,12 @@ Kind KindOf(const QString &path)
     const HANDLE h = OpenForAttributes(path);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
-        return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ? Kind::Missing : Kind::Other;
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND)
+            return Kind::Other;
+        // A name its folder lists but that cannot be opened as a file (a
+        // pipe or a device of a shared Unix folder) is there all the same:
+        // never called missing, so that nothing takes its place.
+        return GetFileAttributesW(Wide(path)) == INVALID_FILE_ATTRIBUTES ? Kind::Missing : Kind::Other;
     }
     Kind kind = Kind::Other;
     if (GetFileType(h) == FILE_TYPE_DISK) {

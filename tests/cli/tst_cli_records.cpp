@@ -4,8 +4,11 @@
 
 #include <QtTest>
 #include <csignal>
+#ifdef _WIN32
+#include "common/FullDisk.h"
+#else
 #include <sys/resource.h>
-#include <sys/stat.h>
+#endif
 
 
 class TestCliRecords : public QObject
@@ -218,7 +221,17 @@ void TestCliRecords::notAnArchiveSaysSo()
 void TestCliRecords::addFailingHalfWayWritesNothing()
 {
     TestEnvironment env;
+#ifdef _WIN32
+    // Windows has no limit on a file's size: the archive lies on a disk
+    // with room for about two more records.
+    const QString folder = env.path("disco");
+    QVERIFY(QDir().mkdir(folder));
+    FullDisk disk(folder);
+    QVERIFY2(disk.mounted(), qPrintable(disk.error()));
+    const QString path = folder + QStringLiteral("/A.vlr");
+#else
     const QString path = env.path("A.vlr");
+#endif
     WriteArchive(path, {MakeScheda({{"Condomino", "Esistente"}})});
     const QByteArray before = ReadAll(path);
     QJsonArray items;
@@ -226,6 +239,16 @@ void TestCliRecords::addFailingHalfWayWritesNothing()
         items.append(QJsonObject{{"Condomino", QStringLiteral("Nuovo %1").arg(i)}});
     const QByteArray input = QJsonDocument(items).toJson();
 
+#ifdef _WIN32
+    QVERIFY(disk.fill(2 * 4877 + 4096));
+    const CliRun failed = RunCli({"add", path, "-"}, input);
+    QCOMPARE(failed.exitCode, 2);
+    QVERIFY(failed.out.isEmpty()); // no number was handed out
+    QVERIFY(!failed.err.isEmpty());
+    QCOMPARE(ReadAll(path), before);
+    // Room again: the same input adds five, not more.
+    QVERIFY(QFile::remove(folder + QStringLiteral("/.riempimento")));
+#else
     QProcess p;
     // The limit makes a write past it fail as a full disk does; the signal it
     // would raise is ignored here and stays ignored in the child.
@@ -246,6 +269,7 @@ void TestCliRecords::addFailingHalfWayWritesNothing()
     QVERIFY(p.readAllStandardOutput().isEmpty()); // no number was handed out
     QVERIFY(!p.readAllStandardError().isEmpty());
     QCOMPARE(ReadAll(path), before);
+#endif
 
     const CliRun again = RunCli({"add", path, "-"}, input);
     QCOMPARE(again.exitCode, 0);

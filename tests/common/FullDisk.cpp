@@ -59,7 +59,7 @@ FullDisk::~FullDisk()
                   [folder, small] { return TotalBytes(folder) != small; });
 }
 
-bool FullDisk::fill()
+bool FullDisk::fill(qint64 room)
 {
     if (!m_mounted)
         return false;
@@ -81,7 +81,7 @@ bool FullDisk::fill()
         }
     }
     CloseHandle(h);
-    return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL;
+    return (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL) && GiveBack(room);
 }
 #else
 
@@ -125,7 +125,7 @@ FullDisk::~FullDisk()
         ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
 }
 
-bool FullDisk::fill()
+bool FullDisk::fill(qint64 room)
 {
     if (!m_mounted)
         return false;
@@ -146,9 +146,17 @@ bool FullDisk::fill()
     }
     const bool full = errno == ENOSPC;
     ::close(fd);
-    return full;
+    return full && GiveBack(room);
 }
 #endif
+
+bool FullDisk::GiveBack(qint64 room)
+{
+    if (room <= 0)
+        return true;
+    QFile filler(m_folder + QStringLiteral("/.riempimento"));
+    return filler.size() >= room && filler.resize(filler.size() - room);
+}
 
 #ifdef _WIN32
 QString FullDisk::SystemText()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 // A real, small file system that can be filled to the last byte, for the
 // tests of writes on a full disk: a tmpfs mounted over a folder (the test
@@ -25,14 +26,18 @@ public:
     QString error() const { return m_error; }
 
     // Takes every free byte with a filler file; afterwards no file on the
-    // disk can grow. True when the disk is full.
-    bool fill();
+    // disk can grow. True when the disk is full. With 'room', the filler
+    // then gives back about that many bytes (whole pages of the file
+    // system), so that a write fails part-way.
+    bool fill(qint64 room = 0);
 
     // The system's own words for a full disk, as a failed write reports them
     // (strerror(ENOSPC) on Linux; Windows' text for ERROR_DISK_FULL).
     static QString SystemText();
 
 private:
+    bool GiveBack(qint64 room);
+
     QString m_folder;
     QString m_error;
     bool m_mounted = false;

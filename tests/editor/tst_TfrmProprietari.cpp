@@ -10,7 +10,9 @@
 #include "checks/ui/TfrmIban.h"
 #include "checks/CheckPartitaIva.h"
 #include "checks/ui/TfrmPartitaIva.h"
+#ifndef _WIN32
 #include "common/FileSizeLimit.h"
+#endif
 #include "common/FullDisk.h"
 #include "common/TestSupport.h"
 #include "editor/ui/TfrmAllegaCartella.h"
@@ -28,7 +30,6 @@
 
 #include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -303,8 +304,12 @@ void TestTfrmProprietari::failedSaveChangesNothing_data()
     QTest::newRow("read-only archive, record 2") << QStringLiteral("read-only") << QStringLiteral("2");
     QTest::newRow("full disk, new record") << QStringLiteral("full disk") << QString();
     QTest::newRow("full disk, record 2") << QStringLiteral("full disk") << QStringLiteral("2");
+#ifndef Q_OS_WIN
+    // Windows has no limit on a file's size; the full disk above is the
+    // same refused write there.
     QTest::newRow("file-size limit, new record") << QStringLiteral("size limit") << QString();
     QTest::newRow("file-size limit, record 2") << QStringLiteral("size limit") << QStringLiteral("2");
+#endif
 }
 
 void TestTfrmProprietari::failedSaveChangesNothing()
@@ -349,9 +354,11 @@ void TestTfrmProprietari::failedSaveChangesNothing()
     {
         // Below the end of the file for a new record, at the start of
         // record 2 for that one: no byte of the save can be written.
+#ifndef Q_OS_WIN
         std::optional<FileSizeLimit> limit;
         if (where == "size limit")
             limit.emplace(posizione.isEmpty() ? 3 * TScheda::Size : TScheda::Size);
+#endif
         click(ed->cmdSalva);
     }
     if (where == "read-only")

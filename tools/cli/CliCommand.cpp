@@ -1,4 +1,5 @@
 #include "CliCommand.h"
+#include "storage/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -199,8 +200,9 @@ bool ReadRecord(TArchivio &archivio, int n, TScheda &scheda)
 
 bool ArchiveMustExist(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.exists())
+    // Whatever is there (a pipe, a device) is the archive's reader's to
+    // refuse with its own words: only a name with nothing behind it is missing.
+    if (SafeFile::KindOf(path) != SafeFile::Kind::Missing)
         return true;
     Err(QStringLiteral("L'archivio %1 non esiste.\n").arg(path));
     return false;
