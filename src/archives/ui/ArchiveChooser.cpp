@@ -26,6 +26,7 @@ ArchiveChooser::ArchiveChooser(const QString &caption, const QString &bannerTitl
     resize(1016, 713);
 
     m_container = new QWidget(this);
+    m_container->setObjectName(QStringLiteral("panContainer"));
     m_container->resize(760, 600);
     auto *bkgSfondo01 = new GradientWidget(m_container, Qt::white, QColor(0xFFE3EEF7));
     bkgSfondo01->setGeometry(0, 0, 760, 600);

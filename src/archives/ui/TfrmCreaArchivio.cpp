@@ -33,6 +33,7 @@ TfrmCreaArchivio::TfrmCreaArchivio(QWidget *parent)
     resize(1016, 713);
 
     m_container = new QWidget(this);
+    m_container->setObjectName(QStringLiteral("panContainer"));
     m_container->resize(760, 420);
     auto *bkgSfondo01 = new GradientWidget(m_container, Qt::white, QColor(0xFFE3EEF7));
     bkgSfondo01->setGeometry(0, 0, 760, 420);
