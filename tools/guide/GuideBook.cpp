@@ -36,10 +36,10 @@ QList<Section> Sections()
                  QStringLiteral("Proprietari e immobili apre l'archivio di un condominio per inserire e "
                                 "consultare le schede."),
                  QStringLiteral("Registro condominiale esporta il registro di anagrafe condominiale in Excel."),
-                 QStringLiteral("Le piccole icone in basso a sinistra aprono le informazioni sul programma, "
-                                "Strumenti archivio e Copia di sicurezza e ripristino; il punto interrogativo "
-                                "in alto a destra apre la guida in linea, l'icona in basso a destra chiude il "
-                                "programma.")},
+                 QStringLiteral("In basso a sinistra, accanto al simbolo del copyright, due piccole icone "
+                                "aprono Strumenti archivio e Copia di sicurezza e ripristino."),
+                 QStringLiteral("In alto, la i mostra le informazioni sul programma e il punto interrogativo "
+                                "la guida in linea; l'icona in basso a destra chiude il programma.")},
                 QStringLiteral("avvio"),
                 QStringLiteral("La schermata iniziale.")}}});
 
@@ -91,14 +91,16 @@ QList<Section> Sections()
                  QStringLiteral("Apri mostra l'allegato con il programma del computer adatto a quel tipo di "
                                 "file; la piccola icona accanto lo toglie dalla scheda.")},
                 QStringLiteral("allegati"),
-                QStringLiteral("Gli allegati della scheda.")},
+                QStringLiteral("Gli allegati della scheda."),
+                QStringLiteral("Allegati")},
                {QStringLiteral("Il pulsante Stampa stampa la scheda come appare nella finestra, comprese le "
                                "modifiche non ancora salvate."),
                 {QStringLiteral("Premere Stampa nella scheda."),
                  QStringLiteral("Premere Stampa nella finestra che si apre e scegliere la stampante; per un file "
                                 "PDF scegliere la stampa su file.")},
                 QStringLiteral("stampa"),
-                QStringLiteral("La stampa della scheda.")}}});
+                QStringLiteral("La stampa della scheda."),
+                QStringLiteral("Stampa della scheda")}}});
 
     s.append({QStringLiteral("Elenco delle schede e ricerca"),
               {{QStringLiteral("Il pulsante Apri elenca tutte le schede del condominio, una per riga, in ordine "
@@ -118,7 +120,8 @@ QList<Section> Sections()
                                 "minuscole."),
                  QStringLiteral("Premere Cerca.")},
                 QStringLiteral("trova"),
-                QStringLiteral("La ricerca, con i campi della ricerca.")},
+                QStringLiteral("La ricerca, con i campi della ricerca."),
+                QStringLiteral("Ricerca")},
                {QString(),
                 {QStringLiteral("Le schede trovate sono elencate come nell'elenco delle schede; sotto l'elenco "
                                 "compare quante sono."),
@@ -141,11 +144,13 @@ QList<Section> Sections()
                                "pulsante accanto al codice fiscale lo controlla allora come partita IVA."),
                 {},
                 QStringLiteral("partitaiva"),
-                QStringLiteral("Il controllo della partita IVA.")},
+                QStringLiteral("Il controllo della partita IVA."),
+                QStringLiteral("Partita IVA")},
                {QStringLiteral("L'IBAN si può scrivere anche con gli spazi, a gruppi di quattro caratteri."),
                 {},
                 QStringLiteral("iban"),
-                QStringLiteral("Il controllo dell'IBAN.")}}});
+                QStringLiteral("Il controllo dell'IBAN."),
+                QStringLiteral("IBAN")}}});
 
     s.append({QStringLiteral("Eliminare e ripristinare una scheda"),
               {{QStringLiteral("Una scheda eliminata sparisce dagli elenchi, dalle ricerche e dalle "
@@ -186,8 +191,9 @@ QList<Section> Sections()
                 {QStringLiteral("Premere Esporta nella scheda: la griglia si riempie con le schede."),
                  QStringLiteral("Le celle si possono correggere prima dell'esportazione; l'archivio non "
                                 "cambia."),
-                 QStringLiteral("Premere Esporta .xls oppure Esporta .xlsx e rispondere sì per aprire subito "
-                                "il file, che poi si salva con il nome che si preferisce.")},
+                 QStringLiteral("Premere Esporta per un file .xls, oppure Esporta .xlsx per una cartella di "
+                                "lavoro di Excel, e rispondere sì per aprire subito il file, che poi si salva "
+                                "con il nome che si preferisce.")},
                 QStringLiteral("esporta-anagrafica"),
                 QStringLiteral("L'esportazione dei proprietari e degli immobili.")},
                {QStringLiteral("Il registro di anagrafe condominiale si esporta allo stesso modo, dalla "
@@ -196,7 +202,8 @@ QList<Section> Sections()
                  QStringLiteral("Fare clic sul condominio e premere Apri archivio."),
                  QStringLiteral("Premere Esporta nella finestra del registro.")},
                 QStringLiteral("esporta-registro"),
-                QStringLiteral("Il registro di anagrafe condominiale pronto per l'esportazione.")}}});
+                QStringLiteral("Il registro di anagrafe condominiale pronto per l'esportazione."),
+                QStringLiteral("Registro condominiale")}}});
 
     s.append({QStringLiteral("Copie di sicurezza"),
               {{QStringLiteral("La finestra Copia di sicurezza e ripristino, aperta dalla schermata iniziale o "
@@ -234,7 +241,8 @@ QList<Section> Sections()
                                 "certo giorno: scrivere l'indirizzo, oppure foglio, particella e subalterno, "
                                 "scegliere la data e premere Cerca.")},
                 QStringLiteral("storico-archivio"),
-                QStringLiteral("Lo storico del condominio in un periodo.")}}});
+                QStringLiteral("Lo storico del condominio in un periodo."),
+                QStringLiteral("Storico del condominio")}}});
 
     s.append({QStringLiteral("Cambiare la password"),
               {{QStringLiteral("La password si può cambiare tutte le volte che si vuole, dalla finestra di "

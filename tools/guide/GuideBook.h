@@ -14,6 +14,7 @@ struct Part {
     QStringList steps;  // numbered from 1 in each part
     QString shot;       // key of the window's picture; empty for none
     QString caption;    // the picture's caption
+    QString title;      // a subtitle, for a part after the first; may be empty
 };
 
 struct Section {

@@ -244,6 +244,13 @@ bool Write(const QString &path, const QList<GuideBook::Section> &sections, const
         heading.keepWithNext = true;
         blocks << heading;
         for (const GuideBook::Part &part : section.parts) {
+            if (!part.title.isEmpty()) {
+                Block subtitle = TextBlock(type.Document(
+                    QStringLiteral("<h3 style='color:%1'>%2</h3>").arg(kTitleColour, part.title.toHtmlEscaped()),
+                    Px(bodyWidth)));
+                subtitle.keepWithNext = true;
+                blocks << subtitle;
+            }
             if (part.shot.isEmpty()) {
                 QString html = part.text.isEmpty() ? QString() : Paragraph(part.text);
                 if (!part.steps.isEmpty())
