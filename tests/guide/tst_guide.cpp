@@ -80,6 +80,7 @@ private slots:
     void sectionsInTheText();
     void picturesInThePdf();
     void picturesOnTheirPages();
+    void textBesidePicturesNotOver();
     void missingPictureRefused();
 
 private:
@@ -285,6 +286,42 @@ void TestGuide::picturesOnTheirPages()
     QByteArray read;
     QVERIFY(PdfToText(m_pdf, {}, &read));
     QCOMPARE(read.count('\f'), m_result.pages);
+}
+
+// No word of the text is drawn over a picture, and every word lies within
+// the page's body (the page number below it).
+void TestGuide::textBesidePicturesNotOver()
+{
+    QByteArray read;
+    QVERIFY(PdfToText(m_pdf, {QStringLiteral("-bbox")}, &read));
+    const QString html = QString::fromUtf8(read);
+    const QStringList pages = html.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1);
+    QCOMPARE(pages.size(), m_result.pages);
+    const qreal pt = 72 / 25.4; // points in a millimetre
+    const QRectF body = GuidePdf::Body();
+    // Half a point of rounding at the edges.
+    const QRectF page =
+        QRectF(body.left() * pt, body.top() * pt, body.width() * pt, (body.height() + 8) * pt).adjusted(-0.5, -0.5, 0.5, 0.5);
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)<"));
+    int words = 0;
+    for (int n = 0; n < pages.size(); ++n) {
+        QList<QRectF> pictures;
+        for (const GuidePdf::Placed &placed : m_result.pictures)
+            if (placed.page == n + 1)
+                pictures << QRectF(placed.rect.topLeft() * pt, placed.rect.size() * pt);
+        for (auto it = word.globalMatch(pages[n]); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QRectF box(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                             QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+            ++words;
+            QVERIFY2(page.contains(box), qPrintable(QStringLiteral("pagina %1: %2").arg(n + 1).arg(m.captured(5))));
+            for (const QRectF &picture : pictures)
+                QVERIFY2(!picture.adjusted(0.5, 0.5, -0.5, -0.5).intersects(box),
+                         qPrintable(QStringLiteral("pagina %1: %2").arg(n + 1).arg(m.captured(5))));
+        }
+    }
+    QVERIFY(words > 1000);
 }
 
 void TestGuide::missingPictureRefused()

@@ -412,6 +412,9 @@ void UsePictureScreen(const QString &configFile)
                    R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 2}]})");
     file.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(configFile));
+    // The screen alone sets the scale: none from the environment on top.
+    for (const char *name : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI"})
+        qunsetenv(name);
 }
 
 namespace {
