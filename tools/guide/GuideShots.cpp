@@ -30,7 +30,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,7 +137,7 @@ QList<TScheda> MainRecords()
                            {TScheda::Zona, QStringLiteral("1")},
                            {TScheda::Categoria, QStringLiteral("A/2")},
                            {TScheda::Classe, QStringLiteral("3")},
-                           {TScheda::Iban, Iban(QStringLiteral("X0306912345100000012345"))},
+                           {TScheda::Iban, Iban(QStringLiteral("X0123456789000000012345"))},
                            {TScheda::Intestatario, QStringLiteral("Bellini Marta")},
                            {TScheda::Certificati, QStringLiteral("Impianto elettrico 2019")},
                            {TScheda::Destinazione, QStringLiteral("Abitazione")},
@@ -304,15 +303,16 @@ bool WriteSample(QString &error)
 // ---------------------------------------------------------------------------
 // Taking the pictures.
 
-// Lets a window shown, or changed, finish what it does later: text laid out
-// when first shown, pictures drawn once the size is known, the list filled.
+// Delivers what a window shown or changed has queued for itself (its show,
+// move, resize and layout requests), so that it is grabbed as the user sees
+// it. The windows draw their pictures and lay out their text when shown or
+// painted, never later on a timer.
 void Settle()
 {
-    QElapsedTimer timer;
-    timer.start();
-    do
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    while (timer.elapsed() < 40);
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 // Points of background kept around the panel of a window that fills the
