@@ -59,7 +59,7 @@ struct Seen {
     int boxDiffer = -1;                // the editor: pixels of its owner box unlike the picture
     QSize boxPicture;                  // ... and the box's own picture size
     int rows = -1;                     // a window's table or list: its rows
-    QString firstRow;                  // its first row's first cell
+    QStringList firstRow;              // the cells of its first row
 };
 
 } // namespace
@@ -82,6 +82,7 @@ private slots:
     void picturesOnTheirPages();
     void textBesidePicturesNotOver();
     void missingPictureRefused();
+    void unwritableFolderTold();
 
 private:
     QMap<QString, QImage> m_pictures;
@@ -119,15 +120,17 @@ void TestGuide::initTestCase()
         }
         const QList<QTableWidget *> tables = window->findChildren<QTableWidget *>(QStringLiteral("grdRisultati"));
         if (!tables.isEmpty() && tables.first()->isVisible()) {
-            seen.rows = tables.first()->rowCount();
-            if (seen.rows > 0 && tables.first()->item(0, 0))
-                seen.firstRow = tables.first()->item(0, 0)->text();
+            QTableWidget *table = tables.first();
+            seen.rows = table->rowCount();
+            for (int column = 0; seen.rows > 0 && column < table->columnCount(); ++column)
+                seen.firstRow << (table->item(0, column) ? table->item(0, column)->text() : QString());
         }
         const QList<QTableView *> grids = window->findChildren<QTableView *>(QStringLiteral("grdRecords"));
         if (!grids.isEmpty() && grids.first()->model()) {
-            seen.rows = grids.first()->model()->rowCount();
-            if (seen.rows > 0)
-                seen.firstRow = grids.first()->model()->index(0, 1).data().toString();
+            const QAbstractItemModel *model = grids.first()->model();
+            seen.rows = model->rowCount();
+            for (int column = 0; seen.rows > 0 && column < model->columnCount(); ++column)
+                seen.firstRow << model->index(0, column).data().toString();
         }
         for (QWidget *list : window->findChildren<QWidget *>(QStringLiteral("lstRecords")))
             if (list->isVisible())
@@ -171,25 +174,34 @@ void TestGuide::picturesAtTheRatio()
 void TestGuide::pictureShowsTheSample_data()
 {
     QTest::addColumn<QString>("key");
-    QTest::addColumn<int>("rows");
-    QTest::addColumn<QString>("firstRow");
-    QTest::newRow("deleted records") << "strumenti-eliminate" << 1 << "Galli Pietro";
-    QTest::newRow("import") << "strumenti-importa" << 3 << "2";
-    QTest::newRow("record list") << "elenco" << 5 << "";
-    QTest::newRow("search results") << "trova-risultati" << 4 << "";
-    QTest::newRow("owners export") << "esporta-anagrafica" << 5 << "";
-    QTest::newRow("registry export") << "esporta-registro" << 5 << "";
+    QTest::addColumn<int>("rows");     // -1: any number
+    QTest::addColumn<int>("column");   // of the first row
+    QTest::addColumn<QString>("text"); // its text there
+    QTest::newRow("deleted records") << "strumenti-eliminate" << 1 << 0 << "Galli Pietro";
+    QTest::newRow("import") << "strumenti-importa" << 3 << 1 << "Donati Elisa";
+    QTest::newRow("record list") << "elenco" << 5 << -1 << "";
+    QTest::newRow("search results") << "trova-risultati" << 4 << -1 << "";
+    QTest::newRow("owners export") << "esporta-anagrafica" << 5 << 1 << "Bellini Marta";
+    QTest::newRow("registry export") << "esporta-registro" << 5 << 1 << "Bellini Marta";
+    // Newest first: the deletion three days ago, on top of the record's
+    // first entry two months ago.
+    QTest::newRow("archive history") << "storico-archivio" << -1 << 3 << "eliminata";
 }
 
 void TestGuide::pictureShowsTheSample()
 {
     QFETCH(QString, key);
     QFETCH(int, rows);
-    QFETCH(QString, firstRow);
+    QFETCH(int, column);
+    QFETCH(QString, text);
     QVERIFY(m_seen.contains(key));
-    QCOMPARE(m_seen[key].rows, rows);
-    if (!firstRow.isEmpty())
-        QCOMPARE(m_seen[key].firstRow, firstRow);
+    const Seen &seen = m_seen[key];
+    if (rows >= 0)
+        QCOMPARE(seen.rows, rows);
+    else
+        QVERIFY(seen.rows > 1);
+    if (column >= 0)
+        QCOMPARE(seen.firstRow.value(column), text);
 }
 
 // The editor's picture is of the first record, loaded: its boxes hold the
@@ -324,15 +336,32 @@ void TestGuide::textBesidePicturesNotOver()
     QVERIFY(words > 1000);
 }
 
+// A guide that cannot be made whole leaves the previous one as it was.
 void TestGuide::missingPictureRefused()
 {
     QMap<QString, QImage> pictures = m_pictures;
     pictures.remove(QStringLiteral("copia"));
-    const QString pdf = m_dir.filePath(QStringLiteral("senza.pdf"));
+    const QString pdf = m_dir.filePath(QStringLiteral("vecchia.pdf"));
+    {
+        QFile old(pdf);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("vecchia guida");
+    }
     GuidePdf::Result result;
     QString error;
     QVERIFY(!GuidePdf::Write(pdf, GuideBook::Sections(), pictures, GuideShots::Ratio, result, error));
-    QVERIFY(error.contains(QStringLiteral("copia")));
+    QVERIFY(error.contains(QStringLiteral("\"copia\"")));
+    QCOMPARE(ReadAll(pdf), QByteArray("vecchia guida"));
+}
+
+void TestGuide::unwritableFolderTold()
+{
+    const QString pdf = m_dir.filePath(QStringLiteral("non esiste/Guida.pdf"));
+    GuidePdf::Result result;
+    QString error;
+    QVERIFY(!GuidePdf::Write(pdf, GuideBook::Sections(), m_pictures, GuideShots::Ratio, result, error));
+    QVERIFY2(error.startsWith(pdf + QStringLiteral(": ")), qPrintable(error));
+    QVERIFY(error.size() > pdf.size() + 2);
     QVERIFY(!QFileInfo::exists(pdf));
 }
 

@@ -1,6 +1,9 @@
 #include "GuidePdf.h"
 
+#include "storage/SafeFile.h"
+
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -207,7 +210,11 @@ bool Write(const QString &path, const QList<GuideBook::Section> &sections, const
         }
     }
 
-    QPdfWriter writer(path);
+    // The document is made in memory and then put in place of the file at
+    // once: a guide that fails half-way never replaces a whole one.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&document);
     writer.setTitle(GuideBook::Title() + QStringLiteral(" - ") + GuideBook::Subtitle());
     writer.setCreator(QStringLiteral("Vellora 3.0"));
     writer.setResolution(kDpi);
@@ -217,7 +224,7 @@ bool Write(const QString &path, const QList<GuideBook::Section> &sections, const
                                      QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&writer)) {
-        error = QStringLiteral("Il file %1 non può essere scritto.").arg(path);
+        error = QStringLiteral("La guida non può essere composta.");
         return false;
     }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -310,7 +317,12 @@ bool Write(const QString &path, const QList<GuideBook::Section> &sections, const
     flow.Place(blocks);
     flow.Finish();
     if (!painter.end()) {
-        error = QStringLiteral("Il file %1 non può essere scritto.").arg(path);
+        error = QStringLiteral("La guida non può essere composta.");
+        return false;
+    }
+    SafeFile::Writer file(path);
+    if (!file.open() || !file.write(document.data()) || !file.commit()) {
+        error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return false;
     }
     return true;

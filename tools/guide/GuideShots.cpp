@@ -27,6 +27,7 @@
 #include "widgets/PrintDialog.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -36,6 +37,8 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace GuideShots {
 
@@ -204,17 +207,18 @@ QList<TScheda> MainRecords()
 }
 
 // The history of the main archive: every record entered two months ago,
-// one changed since, the fourth deleted three days ago.
+// the first changed since, the fourth deleted three days ago. The lines in
+// the order of their writes, as a journal holds them.
 QByteArray Journal(const QList<TScheda> &records)
 {
     const QDate today = QDate::currentDate();
-    QByteArray lines;
+    QList<History::Entry> entries;
     const auto add = [&](History::Entry entry, QDate date, QTime time) {
         entry.date = date;
         entry.time = time;
         entry.workstation = QStringLiteral("UFFICIO");
         entry.user = QStringLiteral("amministratore");
-        lines += History::FormatLine(entry);
+        entries.append(entry);
     };
     for (int i = 0; i < records.size(); ++i) {
         TScheda first = records[i];
@@ -232,6 +236,12 @@ QByteArray Journal(const QList<TScheda> &records)
             add(History::MakeEntry(RecordJournal::Origin::Typed, i + 1, &first, records[i]), today.addDays(-3),
                 QTime(11, 42, 0));
     }
+    std::stable_sort(entries.begin(), entries.end(), [](const History::Entry &a, const History::Entry &b) {
+        return QDateTime(a.date, a.time) < QDateTime(b.date, b.time);
+    });
+    QByteArray lines;
+    for (const History::Entry &entry : entries)
+        lines += History::FormatLine(entry);
     return lines;
 }
 
