@@ -27,6 +27,7 @@ ArchiveChooser::ArchiveChooser(const QString &caption, const QString &bannerTitl
     resize(1016, 713);
 
     m_container = new QWidget(this);
+    m_container->setObjectName(QStringLiteral("panContainer"));
     new CentredPanel(this, m_container); // centred, or scrolled on a small screen
     m_container->resize(760, 600);
     auto *bkgSfondo01 = new GradientWidget(m_container, Qt::white, QColor(0xFFE3EEF7));

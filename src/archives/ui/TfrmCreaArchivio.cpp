@@ -34,6 +34,7 @@ TfrmCreaArchivio::TfrmCreaArchivio(QWidget *parent)
     resize(1016, 713);
 
     m_container = new QWidget(this);
+    m_container->setObjectName(QStringLiteral("panContainer"));
     new CentredPanel(this, m_container); // centred, or scrolled on a small screen
     m_container->resize(760, 420);
     auto *bkgSfondo01 = new GradientWidget(m_container, Qt::white, QColor(0xFFE3EEF7));
