@@ -21,6 +21,7 @@
 #include "output/ui/TfrmExpAnagrafica.h"
 #include "output/ui/TfrmExpRegistro.h"
 #include "output/ui/TfrmStampaAnagrafica.h"
+#include "widgets/LaterContents.h"
 #include "widgets/LaterTextLayout.h"
 #include "widgets/WindowFlow.h"
 
@@ -51,6 +52,10 @@ void CreateAll()
     // The login window is shown at once; the others, shown later or never,
     // lay out their boxes' text in their own fonts when first shown.
     TextLayoutWhenShown later;
+    // The start-up instances of the per-use windows are never shown (each
+    // use makes its own): those that take part make their contents only if
+    // they are shown.
+    ContentsWhenShown perUse;
     create(frmAvvio);
     create(frmCambiaPassword);
     create(frmCodFisc);
