@@ -116,27 +116,12 @@ private:
     char *m_end = nullptr;
 };
 
-// Whether any of the n bytes is '&', '<' or '>', eight bytes at a time
-// (most cells have none, and then they are copied in one piece).
+// Whether any of the n bytes is '&', '<' or '>' (most rows have none, and
+// then their cells are copied in one piece each). The C library's search
+// goes through many bytes at a time.
 bool NeedsEscape(const char *p, std::size_t n)
 {
-    constexpr quint64 kOnes = 0x0101010101010101ULL;
-    constexpr quint64 kHighs = 0x8080808080808080ULL;
-    // Non-zero when some byte of w equals c: a byte of w ^ c is zero there.
-    const auto has = [](quint64 w, unsigned char c) {
-        const quint64 x = w ^ (kOnes * c);
-        return (x - kOnes) & ~x & kHighs;
-    };
-    for (; n >= 8; n -= 8, p += 8) {
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        if (has(w, '&') | has(w, '<') | has(w, '>'))
-            return true;
-    }
-    for (; n > 0; --n, ++p)
-        if (*p == '&' || *p == '<' || *p == '>')
-            return true;
-    return false;
+    return n > 0 && (std::memchr(p, '&', n) || std::memchr(p, '<', n) || std::memchr(p, '>', n));
 }
 
 // Puts stored cell bytes as CellText would write them: trimmed again (a

@@ -31,8 +31,10 @@ QStyle *StyleOf(const QStyleOptionViewItem &opt)
 
 bool PlainTextDelegate::DrawsItself(const QStyleOptionViewItem &opt)
 {
-    // The alternate rows' colour is painted by the view, before the item.
-    const auto features = opt.features & ~QStyleOptionViewItem::ViewItemFeatures(QStyleOptionViewItem::Alternate);
+    // The alternate rows' colour is painted by the view, before the item;
+    // word wrapping leaves a text that fits its line as it is.
+    const auto features = opt.features & ~QStyleOptionViewItem::ViewItemFeatures(QStyleOptionViewItem::Alternate |
+                                                                                 QStyleOptionViewItem::WrapText);
     if (features != QStyleOptionViewItem::HasDisplay || opt.direction != Qt::LeftToRight ||
         opt.displayAlignment != (Qt::AlignLeft | Qt::AlignVCenter) || !OneLine(opt.text))
         return false;

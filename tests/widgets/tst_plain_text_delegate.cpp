@@ -5,6 +5,7 @@
 #include "widgets/PlainTextDelegate.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QImage>
 #include <QStandardItemModel>
@@ -15,14 +16,32 @@
 
 namespace {
 
+// The delegate under test, telling for each item it paints whether it
+// painted it itself, with the option the view gave it.
+class RecordingDelegate : public PlainTextDelegate
+{
+public:
+    using PlainTextDelegate::PlainTextDelegate;
+    mutable QHash<QPair<int, int>, bool> drewItself;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        drewItself.insert({index.row(), index.column()}, DrawsItself(opt));
+        PlainTextDelegate::paint(painter, option, index);
+    }
+};
+
 // A grid of three columns and four rows, every cell holding the text given
 // (the first column its row number), the second row selected and its
-// middle cell current; the delegate given, or the style's own.
+// middle cell current; the delegate under test, or the style's own.
 struct Grid {
     QStandardItemModel model{4, 3};
     std::unique_ptr<QTableView> view = std::make_unique<QTableView>();
+    RecordingDelegate *delegate = nullptr;
 
-    Grid(const QString &text, const QFont &font, Qt::Alignment alignment, bool plainDelegate)
+    Grid(const QString &text, const QFont &font, Qt::Alignment alignment, bool plainDelegate, bool wordWrap)
     {
         for (int r = 0; r < model.rowCount(); ++r) {
             model.setItem(r, 0, new QStandardItem(QString::number(r + 1)));
@@ -35,6 +54,7 @@ struct Grid {
         }
         view->setFont(font);
         view->setModel(&model);
+        view->setWordWrap(wordWrap);
         view->setAlternatingRowColors(true);
         view->verticalHeader()->hide();
         view->setColumnWidth(0, 40);
@@ -42,28 +62,12 @@ struct Grid {
         view->setColumnWidth(2, 90);
         view->resize(340, 140);
         if (plainDelegate)
-            view->setItemDelegate(new PlainTextDelegate(view.get()));
+            view->setItemDelegate(delegate = new RecordingDelegate(view.get()));
         view->selectionModel()->setCurrentIndex(model.index(1, 1), QItemSelectionModel::Select |
                                                                          QItemSelectionModel::Rows);
     }
 
     QImage picture() const { return view->grab().toImage().convertToFormat(QImage::Format_ARGB32); }
-
-    // Whether the delegate paints the item itself.
-    bool drawsItself(int row, int column) const
-    {
-        QStyleOptionViewItem option;
-        option.initFrom(view.get());
-        option.font = view->font();
-        option.rect = view->visualRect(model.index(row, column));
-        option.widget = view.get();
-        option.features = QStyleOptionViewItem::HasDisplay;
-        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        option.text = model.index(row, column).data().toString();
-        if (const QVariant a = model.index(row, column).data(Qt::TextAlignmentRole); a.isValid())
-            option.displayAlignment = Qt::Alignment(a.toInt());
-        return PlainTextDelegate::DrawsItself(option);
-    }
 };
 
 QFont Bold(int pointSize)
@@ -118,22 +122,28 @@ private slots:
         QFETCH(QFont, font);
         QFETCH(int, alignment);
         QFETCH(bool, drawnByDelegate);
-        const Grid styled(text, font, Qt::Alignment(alignment), false);
-        const Grid plain(text, font, Qt::Alignment(alignment), true);
-        QCOMPARE(plain.drawsItself(0, 1), drawnByDelegate);
-        QVERIFY(plain.drawsItself(0, 0)); // the row numbers
-        const QImage expected = styled.picture();
-        const QImage got = plain.picture();
-        QCOMPARE(got.size(), expected.size());
-        QVERIFY2(got == expected, "the delegate paints the grid unlike the style");
+        // A table view wraps words unless told not to; the export grid does.
+        for (const bool wordWrap : {true, false}) {
+            const Grid styled(text, font, Qt::Alignment(alignment), false, wordWrap);
+            const Grid plain(text, font, Qt::Alignment(alignment), true, wordWrap);
+            const QImage expected = styled.picture();
+            const QImage got = plain.picture();
+            // Every row painted, the second one selected with its current cell.
+            for (int r = 0; r < 4; ++r) {
+                QCOMPARE(plain.delegate->drewItself.value({r, 1}, !drawnByDelegate), drawnByDelegate);
+                QCOMPARE(plain.delegate->drewItself.value({r, 0}, false), true); // the row numbers
+            }
+            QCOMPARE(got.size(), expected.size());
+            QVERIFY2(got == expected, "the delegate paints the grid unlike the style");
+        }
     }
 
     // A text drawn somewhere else than the style draws it changes the
     // picture: the comparison above sees a misplaced line.
     void comparisonSeesAMisplacedText()
     {
-        const Grid a(QStringLiteral("Rossi Mario"), QApplication::font(), {}, false);
-        const Grid b(QStringLiteral(" Rossi Mario"), QApplication::font(), {}, false);
+        const Grid a(QStringLiteral("Rossi Mario"), QApplication::font(), {}, false, true);
+        const Grid b(QStringLiteral(" Rossi Mario"), QApplication::font(), {}, false, true);
         QVERIFY(a.picture() != b.picture());
     }
 };

@@ -25,6 +25,8 @@
 #include "widgets/LaterTextLayout.h"
 #include "widgets/WindowFlow.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 namespace WindowRegistry {
@@ -80,6 +82,12 @@ void CreateAll()
     frmApriArchivio->SetEditor(frmProprietari);
     frmApriCondomino->SetEditor(frmProprietari);
     frmTrovaCondomini->SetEditor(frmProprietari);
+
+    // Every widget made asks to be polished (its style applied) as soon as
+    // the event loop runs, before the first window is painted. Toolkit
+    // widgets are polished before they are first shown anyway: the windows
+    // shown later, or never, are polished then.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
 }
 
 void DestroyAll()
