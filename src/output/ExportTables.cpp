@@ -326,13 +326,23 @@ void Rows::sortByOwner()
     }
     const int names = int(nameRow.size());
     std::vector<std::optional<OwnerCollator::Key>> keys(static_cast<std::size_t>(names));
-    // The keys are most of the sort's work and independent of each other:
-    // many names make the second half on another thread, each half with a
-    // collator of its own.
+    // The names in key order (equal keys by first appearance).
+    std::vector<int> byKey(static_cast<std::size_t>(names));
+    for (int n = 0; n < names; ++n)
+        byKey[std::size_t(n)] = n;
+    const auto before = [&keys](int a, int b) {
+        const int c = OwnerCollator::compare(*keys[std::size_t(a)], *keys[std::size_t(b)]);
+        return c != 0 ? c < 0 : a < b;
+    };
+    // The keys and their sort are most of the work and independent of each
+    // other: many names make the second half's keys on another thread, each
+    // half with a collator of its own, and sort each half there; the two
+    // sorted halves are then merged.
     const auto makeKeys = [&](int from, int to) {
         const OwnerCollator collator(locale);
         for (int n = from; n < to; ++n)
             keys[std::size_t(n)].emplace(collator.key(cell(nameRow[std::size_t(n)], 1)));
+        std::sort(byKey.begin() + from, byKey.begin() + to, before);
     };
     constexpr int kAlone = 2000; // below this a thread costs more than it saves
     const int half = names >= kAlone ? names / 2 : names;
@@ -358,15 +368,9 @@ void Rows::sortByOwner()
         second.join();
     if (secondFailed)
         std::rethrow_exception(secondFailed);
+    std::inplace_merge(byKey.begin(), byKey.begin() + half, byKey.end(), before);
 
-    // The names in key order; names whose keys compare equal share a rank.
-    std::vector<int> byKey(static_cast<std::size_t>(names));
-    for (int n = 0; n < names; ++n)
-        byKey[std::size_t(n)] = n;
-    std::sort(byKey.begin(), byKey.end(), [&keys](int a, int b) {
-        const int c = OwnerCollator::compare(*keys[std::size_t(a)], *keys[std::size_t(b)]);
-        return c != 0 ? c < 0 : a < b;
-    });
+    // Names whose keys compare equal share a rank.
     std::vector<int> rank(static_cast<std::size_t>(names));
     int ranks = 0;
     for (int i = 0; i < names; ++i) {
