@@ -67,9 +67,10 @@ void PlainTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         opt.palette.color(cg, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(opt.font);
     // Where the style puts a single line: its height (ascent and descent,
-    // rounded up) centred in the text area, the text at its left.
-    const qreal lineHeight = std::ceil(metrics.ascent() + metrics.descent());
-    const qreal top = textRect.y() + (textRect.height() - lineHeight) / 2;
+    // rounded up) centred in the text area in whole pixels (an odd leftover
+    // pixel goes below), the text at its left.
+    const int lineHeight = int(std::ceil(metrics.ascent() + metrics.descent()));
+    const int top = textRect.y() + (textRect.height() - lineHeight) / 2;
     if (!opt.text.isEmpty())
         painter->drawText(QPointF(textRect.x(), top + metrics.ascent()), opt.text);
 

@@ -41,7 +41,8 @@ struct Grid {
     std::unique_ptr<QTableView> view = std::make_unique<QTableView>();
     RecordingDelegate *delegate = nullptr;
 
-    Grid(const QString &text, const QFont &font, Qt::Alignment alignment, bool plainDelegate, bool wordWrap)
+    Grid(const QString &text, const QFont &font, Qt::Alignment alignment, bool plainDelegate, bool wordWrap,
+         int rowHeight = 30)
     {
         for (int r = 0; r < model.rowCount(); ++r) {
             model.setItem(r, 0, new QStandardItem(QString::number(r + 1)));
@@ -57,6 +58,8 @@ struct Grid {
         view->setWordWrap(wordWrap);
         view->setAlternatingRowColors(true);
         view->verticalHeader()->hide();
+        view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view->verticalHeader()->setDefaultSectionSize(rowHeight);
         view->setColumnWidth(0, 40);
         view->setColumnWidth(1, 180);
         view->setColumnWidth(2, 90);
@@ -122,19 +125,24 @@ private slots:
         QFETCH(QFont, font);
         QFETCH(int, alignment);
         QFETCH(bool, drawnByDelegate);
-        // A table view wraps words unless told not to; the export grid does.
+        // A table view wraps words unless told not to (the export grid's
+        // does), and the export grid's rows are 21 pixels high: rows of
+        // either parity leave the line an odd or even number of pixels.
         for (const bool wordWrap : {true, false}) {
-            const Grid styled(text, font, Qt::Alignment(alignment), false, wordWrap);
-            const Grid plain(text, font, Qt::Alignment(alignment), true, wordWrap);
-            const QImage expected = styled.picture();
-            const QImage got = plain.picture();
-            // Every row painted, the second one selected with its current cell.
-            for (int r = 0; r < 4; ++r) {
-                QCOMPARE(plain.delegate->drewItself.value({r, 1}, !drawnByDelegate), drawnByDelegate);
-                QCOMPARE(plain.delegate->drewItself.value({r, 0}, false), true); // the row numbers
+            for (const int rowHeight : {21, 30}) {
+                const Grid styled(text, font, Qt::Alignment(alignment), false, wordWrap, rowHeight);
+                const Grid plain(text, font, Qt::Alignment(alignment), true, wordWrap, rowHeight);
+                const QImage expected = styled.picture();
+                const QImage got = plain.picture();
+                // Every row painted, the second one selected with its current
+                // cell.
+                for (int r = 0; r < 4; ++r) {
+                    QCOMPARE(plain.delegate->drewItself.value({r, 1}, !drawnByDelegate), drawnByDelegate);
+                    QCOMPARE(plain.delegate->drewItself.value({r, 0}, false), true); // the row numbers
+                }
+                QCOMPARE(got.size(), expected.size());
+                QVERIFY2(got == expected, "the delegate paints the grid unlike the style");
             }
-            QCOMPARE(got.size(), expected.size());
-            QVERIFY2(got == expected, "the delegate paints the grid unlike the style");
         }
     }
 
