@@ -30,7 +30,6 @@ protected:
     // never shown); then they are made when the window is first shown.
     virtual void MakeContents() = 0;
     void MakeContentsNowOrWhenShown();
-    bool ContentsMade() const { return m_contentsMade; }
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
