@@ -116,34 +116,20 @@ private:
     char *m_end = nullptr;
 };
 
-// Whether any of the n bytes is '&', '<' or '>', eight bytes at a time
-// (most cells have none, and then they are copied in one piece).
+// Whether any of the n bytes is '&', '<' or '>' (most rows have none, and
+// then their cells are copied in one piece each). The C library's search
+// goes through many bytes at a time.
 bool NeedsEscape(const char *p, std::size_t n)
 {
-    constexpr quint64 kOnes = 0x0101010101010101ULL;
-    constexpr quint64 kHighs = 0x8080808080808080ULL;
-    // Non-zero when some byte of w equals c: a byte of w ^ c is zero there.
-    const auto has = [](quint64 w, unsigned char c) {
-        const quint64 x = w ^ (kOnes * c);
-        return (x - kOnes) & ~x & kHighs;
-    };
-    for (; n >= 8; n -= 8, p += 8) {
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        if (has(w, '&') | has(w, '<') | has(w, '>'))
-            return true;
-    }
-    for (; n > 0; --n, ++p)
-        if (*p == '&' || *p == '<' || *p == '>')
-            return true;
-    return false;
+    return n > 0 && (std::memchr(p, '&', n) || std::memchr(p, '<', n) || std::memchr(p, '>', n));
 }
 
 // Puts stored cell bytes as CellText would write them: trimmed again (a
-// joined cell may end in the separating space) and escaped. The bytes are
-// Windows-1252 already, and decoding then encoding them gives them back
-// unchanged, so they go in as they are.
-void PutCellBytes(Pieces &out, QByteArrayView cell)
+// joined cell may end in the separating space) and escaped when escape says
+// the cell may hold '&', '<' or '>'. The bytes are Windows-1252 already, and
+// decoding then encoding them gives them back unchanged, so they go in as
+// they are. The caller has made room for the cell escaped.
+void PutCellBytes(Pieces &out, QByteArrayView cell, bool escape)
 {
     const char *begin = cell.data();
     const char *end = begin + cell.size();
@@ -151,12 +137,10 @@ void PutCellBytes(Pieces &out, QByteArrayView cell)
         ++begin;
     while (end > begin && static_cast<unsigned char>(end[-1]) <= 32)
         --end;
-    if (!NeedsEscape(begin, std::size_t(end - begin))) {
-        out.room(end - begin);
+    if (!escape) {
         out.put(begin, end - begin);
         return;
     }
-    out.room(5 * (end - begin)); // every byte an "&amp;" at worst
     const char *run = begin;
     for (const char *p = begin; p < end; ++p) {
         const char c = *p;
@@ -174,12 +158,17 @@ void PutCellBytes(Pieces &out, QByteArrayView cell)
     out.put(run, end - run);
 }
 
-void PutRow(Pieces &out, const QList<Column> &columns, const ExportTables::Rows &rows, int row)
+// The most markup one cell adds around its text: the cell's tags and a
+// sequence number.
+constexpr qsizetype kCellMarkup = sizeof kCell + sizeof kCellEnd + 16;
+
+// A row of a table with edits: any cell may be an edited text.
+void PutEditedRow(Pieces &out, const QList<Column> &columns, const ExportTables::Rows &rows, int row)
 {
     out.room(8);
     out.put("<tr>");
     for (const Column &c : columns) {
-        out.room(64); // the cell's markup, a sequence number if it is one
+        out.room(kCellMarkup);
         out.put(kCell);
         // A column the rows do not have gives an empty cell, as for a short
         // row of strings.
@@ -194,10 +183,46 @@ void PutRow(Pieces &out, const QList<Column> &columns, const ExportTables::Rows 
             const int n = std::snprintf(digits, sizeof digits, "%d", rows.sequence(row));
             out.put(digits, n);
         } else {
-            PutCellBytes(out, rows.bytes(row, c.gridColumn));
+            const QByteArrayView cell = rows.bytes(row, c.gridColumn);
+            out.room(5 * cell.size()); // every byte an "&amp;" at worst
+            PutCellBytes(out, cell, NeedsEscape(cell.data(), std::size_t(cell.size())));
         }
-        out.room(16);
+        out.room(kCellMarkup);
         out.put(kCellEnd);
+    }
+    out.room(8);
+    out.put("</tr>");
+}
+
+// A row as the archive gave it. Its cells lie back to back, so one look
+// over all of them tells whether any needs escaping (most rows have no '&',
+// '<' or '>' at all).
+void PutRow(Pieces &out, const QList<Column> &columns, const ExportTables::Rows &rows, int row)
+{
+    const QByteArrayView text = rows.rowBytes(row);
+    const bool escape = NeedsEscape(text.data(), std::size_t(text.size()));
+    const int columnCount = rows.columnCount();
+    out.room(8);
+    out.put("<tr>");
+    for (const Column &c : columns) {
+        if (c.gridColumn >= columnCount) {
+            out.room(kCellMarkup);
+            out.put(kCell);
+            out.put(kCellEnd);
+        } else if (c.gridColumn == 0) {
+            out.room(kCellMarkup);
+            out.put(kCell);
+            char digits[16];
+            const int n = std::snprintf(digits, sizeof digits, "%d", rows.sequence(row));
+            out.put(digits, n);
+            out.put(kCellEnd);
+        } else {
+            const QByteArrayView cell = rows.bytes(row, c.gridColumn);
+            out.room(kCellMarkup + (escape ? 5 : 1) * cell.size());
+            out.put(kCell);
+            PutCellBytes(out, cell, escape);
+            out.put(kCellEnd);
+        }
     }
     out.room(8);
     out.put("</tr>");
@@ -229,8 +254,12 @@ bool Write(const QString &worksheet, const QList<Column> &columns, const ExportT
     QByteArray head;
     AppendHead(head, worksheet, columns);
     out.put(head);
+    const bool edits = rows.hasEdits();
     for (int r = 0; r < rows.rowCount(); ++r) {
-        PutRow(out, columns, rows, r);
+        if (edits)
+            PutEditedRow(out, columns, rows, r);
+        else
+            PutRow(out, columns, rows, r);
         if (!out.flushIfFull())
             return false;
     }

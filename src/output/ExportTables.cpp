@@ -224,15 +224,6 @@ bool Fill(const Table &table, const QString &archivePath, QList<QStringList> &ro
 
 Rows::Rows(const Table &table) : m_table(&table) {}
 
-QByteArrayView Rows::bytes(int row, int column) const
-{
-    const int stored = m_order[row];
-    const qsizetype cells = m_table->columns.size() - 1;
-    const qsizetype at = qsizetype(stored) * cells + (column - 1);
-    const qsizetype start = column == 1 ? 0 : m_cellEnd[at - 1];
-    return QByteArrayView(m_text.constData() + m_rowStart[stored] + start, m_cellEnd[at] - start);
-}
-
 bool Rows::edited(int row, int column) const
 {
     return !m_edits.isEmpty() && m_edits.contains(editKey(m_order[row], column));
@@ -279,22 +270,34 @@ void Rows::appendRecord(const char *record)
     m_text.resize(rowStart + longest);
     char *const begin = m_text.data() + rowStart;
     char *at = begin;
-    auto put = [&at](QByteArrayView bytes) {
-        std::memcpy(at, bytes.data(), std::size_t(bytes.size()));
-        at += bytes.size();
-    };
+    const qsizetype endsFrom = m_cellEnd.size();
+    m_cellEnd.resize(endsFrom + m_table->columns.size() - 1);
+    quint16 *cellEnd = m_cellEnd.data() + endsFrom;
     m_rowStart.append(rowStart);
     m_order.append(int(m_order.size()));
-    for (qsizetype i = 1; i < m_table->columns.size(); ++i) {
-        const QList<TScheda::Field> &fields = m_table->columns[i].fields;
+    const FieldSpan *span = m_spans.constData();
+    const FieldSpan *const spansEnd = span + m_spans.size();
+    for (; span != spansEnd; ++span) {
         // Joined fields are not trimmed again: an empty second field leaves
         // the separating space, which the export removes.
-        put(TScheda::Bytes(record, fields[0]));
-        for (qsizetype f = 1; f < fields.size(); ++f) {
+        if (!span->opensCell)
             *at++ = ' ';
-            put(TScheda::Bytes(record, fields[f]));
-        }
-        m_cellEnd.append(quint16(at - begin));
+        // The field as TScheda::Bytes gives it: the length byte bounded by
+        // the capacity, codes up to 32 trimmed at both ends.
+        const char *field = record + span->offset;
+        int length = static_cast<unsigned char>(field[0]);
+        if (length > span->capacity)
+            length = span->capacity;
+        const char *from = field + 1;
+        const char *to = from + length;
+        while (from < to && static_cast<unsigned char>(*from) <= 32)
+            ++from;
+        while (to > from && static_cast<unsigned char>(to[-1]) <= 32)
+            --to;
+        std::memcpy(at, from, std::size_t(to - from));
+        at += to - from;
+        if (span + 1 == spansEnd || span[1].opensCell)
+            *cellEnd++ = quint16(at - begin);
     }
     m_text.resize(rowStart + (at - begin));
 }
@@ -302,30 +305,53 @@ void Rows::appendRecord(const char *record)
 void Rows::sortByOwner()
 {
     const QLocale locale = SortLocale();
-    // One sort key per row, then a plain sort: much faster than asking the
-    // collator for every comparison. Rows that compare equal keep file order.
-    struct Keyed {
-        OwnerCollator::Key key;
-        int stored;
-    };
     const int count = rowCount();
-    std::vector<std::optional<Keyed>> keyed(static_cast<std::size_t>(count));
-    // The keys are most of the sort's work and independent of each other:
-    // a large table makes the second half on another thread, each half
-    // with a collator of its own.
+    // An owner of several units has the same name on each of their records,
+    // and equal bytes make equal keys: one sort key a distinct name. The
+    // rows are still in file order here.
+    QHash<QByteArrayView, int> nameOf;
+    nameOf.reserve(count);
+    std::vector<int> rowName(static_cast<std::size_t>(count));
+    std::vector<int> nameRow; // a row holding each distinct name
+    nameRow.reserve(static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r) {
+        const auto it = nameOf.constFind(bytes(r, 1));
+        if (it != nameOf.constEnd()) {
+            rowName[std::size_t(r)] = *it;
+        } else {
+            rowName[std::size_t(r)] = int(nameRow.size());
+            nameOf.insert(bytes(r, 1), int(nameRow.size()));
+            nameRow.push_back(r);
+        }
+    }
+    const int names = int(nameRow.size());
+    std::vector<std::optional<OwnerCollator::Key>> keys(static_cast<std::size_t>(names));
+    // The names in key order (equal keys by first appearance).
+    std::vector<int> byKey(static_cast<std::size_t>(names));
+    for (int n = 0; n < names; ++n)
+        byKey[std::size_t(n)] = n;
+    const auto before = [&keys](int a, int b) {
+        const int c = OwnerCollator::compare(*keys[std::size_t(a)], *keys[std::size_t(b)]);
+        return c != 0 ? c < 0 : a < b;
+    };
+    // The keys and their sort are most of the work and independent of each
+    // other: many names make the second half's keys on another thread, each
+    // half with a collator of its own, and sort each half there; the two
+    // sorted halves are then merged.
     const auto makeKeys = [&](int from, int to) {
         const OwnerCollator collator(locale);
-        for (int r = from; r < to; ++r)
-            keyed[std::size_t(r)].emplace(Keyed{collator.key(cell(r, 1)), m_order[r]});
+        for (int n = from; n < to; ++n)
+            keys[std::size_t(n)].emplace(collator.key(cell(nameRow[std::size_t(n)], 1)));
+        std::sort(byKey.begin() + from, byKey.begin() + to, before);
     };
     constexpr int kAlone = 2000; // below this a thread costs more than it saves
-    const int half = count >= kAlone ? count / 2 : count;
+    const int half = names >= kAlone ? names / 2 : names;
     std::thread second;
     std::exception_ptr secondFailed;
-    if (half < count) {
+    if (half < names) {
         second = std::thread([&] {
             try {
-                makeKeys(half, count);
+                makeKeys(half, names);
             } catch (...) { // out of memory: handed back to the caller below
                 secondFailed = std::current_exception();
             }
@@ -342,11 +368,29 @@ void Rows::sortByOwner()
         second.join();
     if (secondFailed)
         std::rethrow_exception(secondFailed);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const std::optional<Keyed> &a, const std::optional<Keyed> &b) {
-        return OwnerCollator::compare(a->key, b->key) < 0;
-    });
-    for (int i = 0; i < count; ++i)
-        m_order[i] = keyed[std::size_t(i)]->stored;
+    std::inplace_merge(byKey.begin(), byKey.begin() + half, byKey.end(), before);
+
+    // Names whose keys compare equal share a rank.
+    std::vector<int> rank(static_cast<std::size_t>(names));
+    int ranks = 0;
+    for (int i = 0; i < names; ++i) {
+        if (i > 0 && OwnerCollator::compare(*keys[std::size_t(byKey[std::size_t(i - 1)])],
+                                            *keys[std::size_t(byKey[std::size_t(i)])]) != 0)
+            ++ranks;
+        rank[std::size_t(byKey[std::size_t(i)])] = ranks;
+    }
+    if (names > 0)
+        ++ranks;
+
+    // The rows by rank, those of equal rank in file order: the order a
+    // stable sort of the rows by their keys gives.
+    std::vector<int> start(static_cast<std::size_t>(ranks) + 1, 0);
+    for (int r = 0; r < count; ++r)
+        ++start[std::size_t(rank[std::size_t(rowName[std::size_t(r)])]) + 1];
+    for (int k = 0; k < ranks; ++k)
+        start[std::size_t(k) + 1] += start[std::size_t(k)];
+    for (int r = 0; r < count; ++r)
+        m_order[start[std::size_t(rank[std::size_t(rowName[std::size_t(r)])])]++] = r;
 }
 
 bool Rows::read(const QString &archivePath, QString *error)
@@ -367,9 +411,15 @@ bool Rows::read(const QString &archivePath, QString *error)
         m_cellEnd.reserve(count * (m_table->columns.size() - 1));
         m_text.reserve(count * 160);
         m_longestRow = 0;
-        for (qsizetype i = 1; i < m_table->columns.size(); ++i)
-            for (TScheda::Field f : m_table->columns[i].fields)
+        m_spans.clear();
+        for (qsizetype i = 1; i < m_table->columns.size(); ++i) {
+            bool opens = true;
+            for (TScheda::Field f : m_table->columns[i].fields) {
                 m_longestRow += TScheda::Info(f).capacity + 1;
+                m_spans.append({TScheda::Info(f).offset, TScheda::Info(f).capacity, opens});
+                opens = false;
+            }
+        }
         int numero = 0;
         while (const char *record = archivio.LeggiBytes(numero)) {
             if (!TScheda::IsHidden(record))

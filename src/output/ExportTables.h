@@ -68,7 +68,23 @@ public:
     // Whether the cell holds an edit; then only cell() has its text.
     bool edited(int row, int column) const;
     // The cell's stored bytes (columns 1 and up, unedited cells).
-    QByteArrayView bytes(int row, int column) const;
+    QByteArrayView bytes(int row, int column) const
+    {
+        const int stored = m_order[row];
+        const quint16 *ends = m_cellEnd.constData() + qsizetype(stored) * (m_table->columns.size() - 1);
+        const qsizetype start = column == 1 ? 0 : ends[column - 2];
+        return QByteArrayView(m_text.constData() + m_rowStart[stored] + start, ends[column - 1] - start);
+    }
+    // The stored bytes of all the row's cells back to back, columns 1 and up.
+    QByteArrayView rowBytes(int row) const
+    {
+        const int stored = m_order[row];
+        const qsizetype cells = m_table->columns.size() - 1;
+        return QByteArrayView(m_text.constData() + m_rowStart[stored],
+                              cells == 0 ? 0 : m_cellEnd[qsizetype(stored) * cells + cells - 1]);
+    }
+    // Whether any cell holds an edit.
+    bool hasEdits() const { return !m_edits.isEmpty(); }
     // The row's sequence number (column 0).
     int sequence(int row) const { return m_order[row] + 1; }
 
@@ -89,6 +105,14 @@ public:
 private:
     void appendRecord(const char *record); // a record's TScheda::Size bytes
     void sortByOwner();
+
+    // Where a cell's fields lie in a record, in column order: one entry a
+    // field, the first field of each cell marked.
+    struct FieldSpan {
+        int offset;   // of the length byte
+        int capacity;
+        bool opensCell;
+    };
     static quint64 editKey(int stored, int column) { return (quint64(stored) << 8) | quint64(column); }
 
     const Table *m_table;
@@ -98,6 +122,7 @@ private:
     QList<int> m_order;          // list order: row -> stored row (file order)
     QHash<quint64, QString> m_edits;
     qsizetype m_longestRow = 0;  // bytes of the longest row the table can make
+    QList<FieldSpan> m_spans;    // the table's fields, as appendRecord walks them
 };
 
 // Sorts rows by column 1: the user's locale collation, case-insensitive; rows

@@ -303,13 +303,19 @@ void TestExcelFile::sortByOwnerUsesItalianCollation()
 void TestExcelFile::readSortsLikeTheStringSort_data()
 {
     QTest::addColumn<int>("records");
-    QTest::newRow("small table") << 40;
-    QTest::newRow("large table, keys made in two halves") << 4001;
+    QTest::addColumn<int>("numbered"); // owners get a number below this; 0: the ten names alone
+    QTest::newRow("small table") << 40 << 0;
+    QTest::newRow("large table, ten owners") << 4001 << 0;
+    // Thousands of distinct names: their keys are made in two halves, and
+    // names that differ only in case ("Esposito Lia 7", "esposito lia 7")
+    // are distinct bytes with equal keys, in file order.
+    QTest::newRow("large table, keys made in two halves") << 6007 << 2903;
 }
 
 void TestExcelFile::readSortsLikeTheStringSort()
 {
     QFETCH(int, records);
+    QFETCH(int, numbered);
     const QStringList names = {QString::fromUtf8("Èrcole Bianchi"), QStringLiteral("D'Angelo Anna"),
                                QStringLiteral("de Luca Pia"),       QString::fromUtf8("Nicolò Verdi"),
                                QStringLiteral("ZETA ZENO"),         QStringLiteral("abate Ugo"),
@@ -320,7 +326,8 @@ void TestExcelFile::readSortsLikeTheStringSort()
     QList<TScheda> schede;
     for (int i = 0; i < records; ++i) {
         // Names repeat (equal owners), and the tax code tells the records apart.
-        schede.append(MakeScheda({{"Condomino", names[(i * 7) % names.size()]},
+        const QString name = names[(i * 7) % names.size()];
+        schede.append(MakeScheda({{"Condomino", numbered ? name + QStringLiteral(" %1").arg(i % numbered) : name},
                                   {"CodFisc", QStringLiteral("CF%1").arg(i, 6, 10, QLatin1Char('0'))}}));
     }
     WriteArchive(path, schede);

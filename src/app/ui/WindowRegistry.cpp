@@ -21,9 +21,12 @@
 #include "output/ui/TfrmExpAnagrafica.h"
 #include "output/ui/TfrmExpRegistro.h"
 #include "output/ui/TfrmStampaAnagrafica.h"
+#include "widgets/LaterContents.h"
 #include "widgets/LaterTextLayout.h"
 #include "widgets/WindowFlow.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QWidget>
 
 namespace WindowRegistry {
@@ -51,6 +54,10 @@ void CreateAll()
     // The login window is shown at once; the others, shown later or never,
     // lay out their boxes' text in their own fonts when first shown.
     TextLayoutWhenShown later;
+    // The start-up instances of the per-use windows are never shown (each
+    // use makes its own): those that take part make their contents only if
+    // they are shown.
+    ContentsWhenShown perUse;
     create(frmAvvio);
     create(frmCambiaPassword);
     create(frmCodFisc);
@@ -75,6 +82,12 @@ void CreateAll()
     frmApriArchivio->SetEditor(frmProprietari);
     frmApriCondomino->SetEditor(frmProprietari);
     frmTrovaCondomini->SetEditor(frmProprietari);
+
+    // Every widget made asks to be polished (its style applied) as soon as
+    // the event loop runs, before the first window is painted. Toolkit
+    // widgets are polished before they are first shown anyway: the windows
+    // shown later, or never, are polished then.
+    QCoreApplication::removePostedEvents(nullptr, QEvent::PolishRequest);
 }
 
 void DestroyAll()

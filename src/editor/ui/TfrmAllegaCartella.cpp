@@ -1,6 +1,7 @@
 #include "editor/ui/TfrmAllegaCartella.h"
 
 #include "base/TMisc.h"
+#include "widgets/LaterContents.h"
 #include "widgets/Artwork.h"
 #include "widgets/FileDialog.h"
 #include "widgets/GradientWidget.h"
@@ -41,6 +42,20 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget *parent)
     setWindowTitle(QStringLiteral(" Allega file"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(700, 560);
+    if (ContentsWhenShown::MakeNow())
+        MakeContents();
+}
+
+void TfrmAllegaCartella::setVisible(bool visible)
+{
+    if (visible && !m_contentsMade)
+        MakeContents();
+    QDialog::setVisible(visible);
+}
+
+void TfrmAllegaCartella::MakeContents()
+{
+    m_contentsMade = true;
     auto *background = new Background(this);
     background->setGeometry(rect());
 

@@ -16,6 +16,10 @@ class TfrmAllegaCartella : public QDialog
 public:
     explicit TfrmAllegaCartella(QWidget *parent = nullptr);
 
+    // Makes the window's contents first if they are not made yet (the
+    // start-up instance makes them only when shown; see ContentsWhenShown).
+    void setVisible(bool visible) override;
+
     QString lblMemory; // caller mark: "proprietari" when opened by the editor
     QLineEdit *txtFile01, *txtFile02, *txtFile03;
     QLineEdit *txtDesc01, *txtDesc02, *txtDesc03;
@@ -44,6 +48,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void MakeContents();
+    bool m_contentsMade = false;
+
     // The six boxes' texts (file, description, for each slot), and as they
     // were when the window was shown.
     QStringList Testi() const;

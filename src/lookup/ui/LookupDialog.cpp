@@ -6,6 +6,7 @@
 #include "widgets/GradientWidget.h"
 #include "widgets/Placement.h"
 #include "lookup/ui/LookupLook.h"
+#include "widgets/LaterContents.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -14,6 +15,23 @@
 LookupDialog::LookupDialog(QWidget *parent)
     : QDialog(parent)
 {
+}
+
+void LookupDialog::MakeContentsNowOrWhenShown()
+{
+    if (ContentsWhenShown::MakeNow()) {
+        m_contentsMade = true;
+        MakeContents();
+    }
+}
+
+void LookupDialog::setVisible(bool visible)
+{
+    if (visible && !m_contentsMade) {
+        m_contentsMade = true;
+        MakeContents();
+    }
+    QDialog::setVisible(visible);
 }
 
 void LookupDialog::showEvent(QShowEvent *event)
@@ -27,7 +45,8 @@ void LookupDialog::showEvent(QShowEvent *event)
 
 void LookupDialog::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    if (m_contentsMade)
+        FormClose();
     QDialog::closeEvent(event);
 }
 

@@ -30,7 +30,12 @@ TfrmApriCondomino::TfrmApriCondomino(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmApriCondomino"));
     LookupLook::SetUpWindow(this, QStringLiteral(" Apri scheda condomino"));
+    MakeContentsNowOrWhenShown();
+    FormCreate();
+}
 
+void TfrmApriCondomino::MakeContents()
+{
     panContainer = new RecordListPage(this, QStringLiteral("Apri una scheda esistente"), kWheat);
     LookupLook::CentrePanel(this, panContainer);
     imgLogo = panContainer->imgLogo;
@@ -47,8 +52,6 @@ TfrmApriCondomino::TfrmApriCondomino(QWidget *parent)
     GuardedConnect(btnStampa, &QPushButton::clicked, this, &TfrmApriCondomino::btnStampaClick);
     GuardedConnect(btnChiudi, &QPushButton::clicked, this, &TfrmApriCondomino::btnChiudiClick);
     GuardedConnect(panContainer, &RecordListPage::listDoubleClicked, this, &TfrmApriCondomino::lstRecordsDblClick);
-
-    FormCreate();
 }
 
 void TfrmApriCondomino::FormCreate() { AppFormats::Install(); }

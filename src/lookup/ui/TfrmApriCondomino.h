@@ -35,6 +35,7 @@ public slots:
     void lstRecordsDblClick();
 
 private:
+    void MakeContents() override;
     void FormCreate();
     void FormShow() override;
     void FormClose() override;

@@ -87,7 +87,12 @@ TfrmTrovaCondomini::TfrmTrovaCondomini(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmTrovaCondomini"));
     LookupLook::SetUpWindow(this, QStringLiteral(" Trova condomini in archivio"));
+    MakeContentsNowOrWhenShown();
+    FormCreate();
+}
 
+void TfrmTrovaCondomini::MakeContents()
+{
     BuildFilterPage();
 
     panContainer = new RecordListPage(this, QStringLiteral("Risultati della ricerca"), kBorder);
@@ -117,8 +122,6 @@ TfrmTrovaCondomini::TfrmTrovaCondomini(QWidget *parent)
     GuardedConnect(btnStampa, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnStampaClick);
     GuardedConnect(btnChiudi, &QPushButton::clicked, this, &TfrmTrovaCondomini::btnChiudiClick);
     GuardedConnect(panContainer, &RecordListPage::listDoubleClicked, this, &TfrmTrovaCondomini::lstRecordsDblClick);
-
-    FormCreate();
 }
 
 void TfrmTrovaCondomini::BuildFilterPage()

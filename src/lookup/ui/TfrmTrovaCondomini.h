@@ -63,6 +63,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void MakeContents() override;
     void BuildFilterPage();
     void FormCreate();
     void FormShow() override;

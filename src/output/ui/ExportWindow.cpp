@@ -4,8 +4,10 @@
 #include "widgets/Guard.h"
 #include "widgets/Artwork.h"
 #include "widgets/GradientWidget.h"
+#include "widgets/LaterContents.h"
 #include "widgets/MessageBox.h"
 #include "widgets/PictureButton.h"
+#include "widgets/PlainTextDelegate.h"
 #include "widgets/ShowHelp.h"
 #include "output/ui/ExportGridModel.h"
 #include "output/ui/TExcelExport.h"
@@ -18,9 +20,27 @@
 
 ExportWindow::ExportWindow(const ExportTables::Table &table, HelpTopic topic, const QString &readyText,
                            QWidget *parent)
-    : QDialog(parent), m_table(table), m_topic(topic)
+    : QDialog(parent), m_table(table), m_topic(topic), m_readyText(readyText)
 {
     setMouseTracking(true);
+}
+
+void ExportWindow::MakeContentsNowOrWhenShown()
+{
+    if (ContentsWhenShown::MakeNow())
+        MakeContents();
+}
+
+void ExportWindow::setVisible(bool visible)
+{
+    if (visible && !m_contentsMade)
+        MakeContents();
+    QDialog::setVisible(visible);
+}
+
+void ExportWindow::MakeContents()
+{
+    m_contentsMade = true;
     panContainer = new QWidget(this);
     new CentredPanel(this, panContainer); // centred, or scrolled on a small screen
     panContainer->setObjectName(QStringLiteral("panContainer"));
@@ -65,10 +85,12 @@ ExportWindow::ExportWindow(const ExportTables::Table &table, HelpTopic topic, co
     GuardedConnect(cmdGuida, &PictureButton::clicked, this, &ExportWindow::cmdGuidaClick);
     GuardedConnect(cmdEsci, &PictureButton::clicked, this, &ExportWindow::cmdEsciClick);
 
-    model = new ExportGridModel(table, this);
+    model = new ExportGridModel(m_table, this);
     grdRecords = new QTableView(panContainer);
     grdRecords->setObjectName(QStringLiteral("grdRecords"));
     grdRecords->setAlternatingRowColors(true);
+    // Most cells hold a short text: painted with one text call each.
+    grdRecords->setItemDelegate(new PlainTextDelegate(grdRecords));
     grdRecords->verticalHeader()->hide();
     grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdRecords->verticalHeader()->setDefaultSectionSize(21);
@@ -80,7 +102,7 @@ ExportWindow::ExportWindow(const ExportTables::Table &table, HelpTopic topic, co
     shpInfo = new GradientWidget(panContainer);
     shpInfo->setObjectName(QStringLiteral("shpInfo"));
     GuardedConnect(shpInfo, &GradientWidget::mouseMoved, this, [this] { panInfo->clear(); });
-    panInfo = new QLabel(readyText, shpInfo);
+    panInfo = new QLabel(m_readyText, shpInfo);
     panInfo->setObjectName(QStringLiteral("panInfo"));
     QFont infoFont(QStringLiteral("Tahoma"));
     infoFont.setStyleHint(QFont::SansSerif);
@@ -88,6 +110,7 @@ ExportWindow::ExportWindow(const ExportTables::Table &table, HelpTopic topic, co
     panInfo->setFont(infoFont);
     panInfo->setStyleSheet(QStringLiteral("color: white;"));
     panInfo->setAttribute(Qt::WA_TransparentForMouseEvents);
+    MakeOwnContents();
 }
 
 void ExportWindow::ClearsStatus(QWidget *widget)

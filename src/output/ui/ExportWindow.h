@@ -38,6 +38,9 @@ public:
     // the window is shown.
     void SetArchivePath(const QString &path) { m_archivePath = path; }
 
+    // Makes the window's contents first if they are not made yet.
+    void setVisible(bool visible) override;
+
 public slots:
     void cmdEsportaClick();
     void cmdEsportaXlsxClick();
@@ -50,6 +53,13 @@ protected:
     void showEvent(QShowEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The window's parts: the derived constructor calls
+    // MakeContentsNowOrWhenShown(), which makes them at once unless the
+    // window is made while a ContentsWhenShown lives (the start-up instance,
+    // never shown); then they are made when the window is first shown.
+    // MakeOwnContents() adds what the derived window has of its own.
+    void MakeContentsNowOrWhenShown();
+    virtual void MakeOwnContents() {}
     // Hands the model to the grid, once.
     void AttachModel();
 
@@ -59,7 +69,11 @@ protected:
     void ClearsStatus(QWidget *widget);
 
 private:
+    void MakeContents();
+
     const ExportTables::Table &m_table;
+    QString m_readyText;
+    bool m_contentsMade = false;
     HelpTopic m_topic;
     QString m_archivePath;
     bool m_filled = false;

@@ -16,6 +16,11 @@ TfrmExpAnagrafica::TfrmExpAnagrafica(QWidget *parent)
     setWindowTitle(QStringLiteral(" Esporta archivio proprietari e immobili in Microsoft Excel"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(1000, 640);
+    MakeContentsNowOrWhenShown();
+}
+
+void TfrmExpAnagrafica::MakeOwnContents()
+{
     LayOut({984, 624});
     shpInfo->setColors(QColor(0xFF6A5ACD), QColor(0xFF6A5ACD)); // slate blue
 }

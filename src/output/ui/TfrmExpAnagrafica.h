@@ -12,6 +12,7 @@ public:
     static const QColor Background; // the window's light grey
 
 protected:
+    void MakeOwnContents() override;
     void paintEvent(QPaintEvent *event) override;
 };
 

@@ -15,6 +15,12 @@ TfrmExpRegistro::TfrmExpRegistro(QWidget *parent)
     setObjectName(QStringLiteral("frmExpRegistro"));
     setWindowTitle(QStringLiteral(" Vellora 3.0 - Esportazione Registro"));
     resize(1016, 713);
+    AppFormats::Install(); // FormCreate
+    MakeContentsNowOrWhenShown();
+}
+
+void TfrmExpRegistro::MakeOwnContents()
+{
     LayOut({994, 692});
     auto *shpContainer = new GradientWidget(panContainer, QColor(0xFF427AA8), Qt::white);
     shpContainer->setObjectName(QStringLiteral("shpContainer"));
@@ -27,7 +33,6 @@ TfrmExpRegistro::TfrmExpRegistro(QWidget *parent)
     shpSezione01->stackUnder(grdRecords);
     ClearsStatus(shpSezione01);
     shpInfo->setColors(Qt::black, Qt::black);
-    AppFormats::Install(); // FormCreate
 }
 
 

@@ -10,6 +10,7 @@ public:
     explicit TfrmExpRegistro(QWidget *parent = nullptr);
 
 protected:
+    void MakeOwnContents() override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 };

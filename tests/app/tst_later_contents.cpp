@@ -1,0 +1,116 @@
+// ContentsWhenShown: a per-use window made while one lives (as the start-up
+// makes its windows) has none of its contents until it is shown; shown, it
+// looks pixel for pixel as the same window made at any other time, which
+// makes its contents at once.
+#include "common/TestSupport.h"
+
+#include "editor/ui/TfrmAllegaCartella.h"
+#include "lookup/ui/TfrmApriCondomino.h"
+#include "lookup/ui/TfrmTrovaCondomini.h"
+#include "output/ui/TfrmExpAnagrafica.h"
+#include "output/ui/TfrmExpRegistro.h"
+#include "widgets/LaterContents.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QDialog> Make(const QString &kind, const QString &archive)
+{
+    if (kind == QLatin1String("search"))
+        return std::make_unique<TfrmTrovaCondomini>();
+    if (kind == QLatin1String("list"))
+        return std::make_unique<TfrmApriCondomino>();
+    if (kind == QLatin1String("attachments"))
+        return std::make_unique<TfrmAllegaCartella>();
+    ExportWindow *w = kind == QLatin1String("registry export") ? static_cast<ExportWindow *>(new TfrmExpRegistro)
+                                                               : static_cast<ExportWindow *>(new TfrmExpAnagrafica);
+    w->SetArchivePath(archive);
+    return std::unique_ptr<QDialog>(w);
+}
+
+// The window as it looks once shown (then hidden again, so that the next
+// window shown takes the focus as this one did).
+QImage Shown(QDialog *w)
+{
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return {};
+    QCoreApplication::processEvents();
+    const QImage picture = w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    w->hide();
+    return picture;
+}
+
+} // namespace
+
+class TestLaterContents : public QObject
+{
+    Q_OBJECT
+private slots:
+    void madeBareWhileHeldWholeOnceShown_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("search") << QStringLiteral("search");
+        QTest::newRow("record list") << QStringLiteral("list");
+        QTest::newRow("registry export") << QStringLiteral("registry export");
+        QTest::newRow("owners export") << QStringLiteral("owners export");
+        QTest::newRow("attachments") << QStringLiteral("attachments");
+    }
+    void madeBareWhileHeldWholeOnceShown()
+    {
+        QFETCH(QString, kind);
+        TestEnvironment env;
+        const QString archive = env.path(QStringLiteral("Condominio.vlr"));
+        WriteArchive(archive, {MakeScheda({{"Condomino", QStringLiteral("Verdi & Rossi")}, {"Citta", "Roma"}}),
+                               MakeScheda({{"Condomino", QStringLiteral("Bianchi")}, {"Citta", "Napoli"}})});
+
+        std::unique_ptr<QDialog> held;
+        {
+            ContentsWhenShown holding;
+            QVERIFY(!ContentsWhenShown::MakeNow());
+            held = Make(kind, archive);
+        }
+        QVERIFY(ContentsWhenShown::MakeNow());
+        const std::unique_ptr<QDialog> whole = Make(kind, archive);
+
+        // The window itself is made: its name, title and size; not its parts.
+        QVERIFY(held->findChildren<QWidget *>().isEmpty());
+        QVERIFY(!whole->findChildren<QWidget *>().isEmpty());
+        QCOMPARE(held->objectName(), whole->objectName());
+        QCOMPARE(held->windowTitle(), whole->windowTitle());
+        QCOMPARE(held->size(), whole->size());
+
+        const QImage expected = Shown(whole.get());
+        const QImage got = Shown(held.get());
+        QVERIFY(!expected.isNull());
+        QCOMPARE(held->findChildren<QWidget *>().size(), whole->findChildren<QWidget *>().size());
+        QCOMPARE(got.size(), expected.size());
+        QVERIFY2(got == expected, "the window made bare looks unlike the one made whole");
+
+        // Shown again, it keeps the contents it made.
+        const qsizetype parts = held->findChildren<QWidget *>().size();
+        Shown(held.get());
+        QCOMPARE(held->findChildren<QWidget *>().size(), parts);
+    }
+
+    // Holders nest: windows wait until the last one ends.
+    void holdersNest()
+    {
+        {
+            ContentsWhenShown outer;
+            {
+                ContentsWhenShown inner;
+            }
+            QVERIFY(!ContentsWhenShown::MakeNow());
+        }
+        QVERIFY(ContentsWhenShown::MakeNow());
+    }
+};
+
+QTEST_MAIN(TestLaterContents)
+#include "tst_later_contents.moc"
