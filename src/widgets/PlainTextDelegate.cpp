@@ -35,7 +35,11 @@ bool PlainTextDelegate::DrawsItself(const QStyleOptionViewItem &opt)
     // word wrapping leaves a text that fits its line as it is.
     const auto features = opt.features & ~QStyleOptionViewItem::ViewItemFeatures(QStyleOptionViewItem::Alternate |
                                                                                  QStyleOptionViewItem::WrapText);
+    // Selected and current cells are the style's: styles differ in how they
+    // colour them (Windows' own keeps the text colour, Fusion takes the
+    // highlighted one).
     if (features != QStyleOptionViewItem::HasDisplay || opt.direction != Qt::LeftToRight ||
+        (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus)) ||
         opt.displayAlignment != (Qt::AlignLeft | Qt::AlignVCenter) || !OneLine(opt.text))
         return false;
     // The style elides a text wider than the text area; a text that comes

@@ -177,7 +177,7 @@ void TestGuide::pictureShowsTheSample_data()
     QTest::addColumn<int>("rows");     // -1: any number
     QTest::addColumn<int>("column");   // of the first row
     QTest::addColumn<QString>("text"); // its text there
-    QTest::newRow("deleted records") << "strumenti-eliminate" << 1 << 0 << "Galli Pietro";
+    QTest::newRow("deleted records") << "strumenti-eliminate" << 1 << 1 << "Galli Pietro";
     QTest::newRow("import") << "strumenti-importa" << 3 << 1 << "Donati Elisa";
     QTest::newRow("record list") << "elenco" << 5 << -1 << "";
     QTest::newRow("search results") << "trova-risultati" << 4 << -1 << "";

@@ -135,10 +135,12 @@ private slots:
                 const QImage expected = styled.picture();
                 const QImage got = plain.picture();
                 // Every row painted, the second one selected with its current
-                // cell.
+                // cell: that row is left to the style, whose colours for a
+                // selection differ from one platform's style to another.
                 for (int r = 0; r < 4; ++r) {
-                    QCOMPARE(plain.delegate->drewItself.value({r, 1}, !drawnByDelegate), drawnByDelegate);
-                    QCOMPARE(plain.delegate->drewItself.value({r, 0}, false), true); // the row numbers
+                    const bool selected = r == 1;
+                    QCOMPARE(plain.delegate->drewItself.value({r, 1}, !drawnByDelegate), drawnByDelegate && !selected);
+                    QCOMPARE(plain.delegate->drewItself.value({r, 0}, false), !selected); // the row numbers
                 }
                 QCOMPARE(got.size(), expected.size());
                 QVERIFY2(got == expected, "the delegate paints the grid unlike the style");

@@ -36,8 +36,8 @@ QList<Section> Sections()
                  QStringLiteral("Proprietari e immobili apre l'archivio di un condominio per inserire e "
                                 "consultare le schede."),
                  QStringLiteral("Registro condominiale esporta il registro di anagrafe condominiale in Excel."),
-                 QStringLiteral("In basso a sinistra, accanto al simbolo del copyright, due piccole icone "
-                                "aprono Strumenti archivio e Copia di sicurezza e ripristino."),
+                 QStringLiteral("In basso a sinistra, accanto al simbolo del copyright, le voci Strumenti "
+                                "archivio e Copia di sicurezza aprono le finestre omonime."),
                  QStringLiteral("In alto, la i mostra le informazioni sul programma e il punto interrogativo "
                                 "la guida in linea; l'icona in basso a destra chiude il programma.")},
                 QStringLiteral("avvio"),
@@ -166,7 +166,7 @@ QList<Section> Sections()
 
     s.append({QStringLiteral("Strumenti archivio"),
               {{QStringLiteral("La finestra Strumenti archivio raccoglie le operazioni sull'intero archivio di "
-                               "un condominio, scelto in alto. Il risultato di ogni operazione compare nella "
+                               "un condominio, da scegliere in alto prima di ogni operazione. Il risultato di ogni operazione compare nella "
                                "tabella della finestra."),
                 {QStringLiteral("Verifica controlla i codici fiscali, le partite IVA e gli IBAN di tutte le "
                                 "schede ed elenca quelli errati; un doppio clic apre la scheda, Stampa stampa "
