@@ -31,6 +31,12 @@ QStyle *StyleOf(const QStyleOptionViewItem &opt)
 
 bool PlainTextDelegate::DrawsItself(const QStyleOptionViewItem &opt)
 {
+#ifdef Q_OS_WIN
+    // Windows' font engine rounds a line's height otherwise than the one
+    // this drawing is measured against: there every cell is the style's.
+    Q_UNUSED(opt);
+    return false;
+#endif
     // The alternate rows' colour is painted by the view, before the item;
     // word wrapping leaves a text that fits its line as it is.
     const auto features = opt.features & ~QStyleOptionViewItem::ViewItemFeatures(QStyleOptionViewItem::Alternate |

@@ -125,6 +125,12 @@ private slots:
         QFETCH(QFont, font);
         QFETCH(int, alignment);
         QFETCH(bool, drawnByDelegate);
+#ifdef Q_OS_WIN
+        const bool delegateDraws = false; // every cell is the style's there
+#else
+        const bool delegateDraws = true;
+#endif
+        drawnByDelegate = drawnByDelegate && delegateDraws;
         // A table view wraps words unless told not to (the export grid's
         // does), and the export grid's rows are 21 pixels high: rows of
         // either parity leave the line an odd or even number of pixels.
@@ -140,7 +146,7 @@ private slots:
                 for (int r = 0; r < 4; ++r) {
                     const bool selected = r == 1;
                     QCOMPARE(plain.delegate->drewItself.value({r, 1}, !drawnByDelegate), drawnByDelegate && !selected);
-                    QCOMPARE(plain.delegate->drewItself.value({r, 0}, false), !selected); // the row numbers
+                    QCOMPARE(plain.delegate->drewItself.value({r, 0}, false), delegateDraws && !selected); // the row numbers
                 }
                 QCOMPARE(got.size(), expected.size());
                 QVERIFY2(got == expected, "the delegate paints the grid unlike the style");
