@@ -10,8 +10,12 @@
 #include <QFile>
 #include <QtTest>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 void Put(const QString &path, const QByteArray &bytes)
@@ -181,7 +185,11 @@ void TestSafeFile::nameTooLongIsSaidSo_data()
     QTest::addColumn<bool>("tooLong");
     QTest::newRow("200 bytes") << QString(196, QLatin1Char('a')) + ".xls" << false;
     QTest::newRow("256 bytes") << QString(252, QLatin1Char('a')) + ".xls" << true;
+#ifndef _WIN32
+    // Windows counts a name's characters, not its bytes; under Wine the Linux
+    // file system below still counts bytes, so that case is Linux's alone.
     QTest::newRow("130 accented letters, 260 bytes") << QString(130, QChar(0xE0)) << true;
+#endif
     QTest::newRow("a folder name too long") << QString(300, QLatin1Char('c')) + "/dati.xls" << true;
 }
 
@@ -210,7 +218,13 @@ void TestSafeFile::sameFile_data()
     QTest::newRow("same path") << "a.vlr" << true;
     QTest::newRow("with ./ and ..") << "./sotto/../a.vlr" << true;
     QTest::newRow("hard link") << "collegamento.vlr" << true;
+#ifdef _WIN32
+    // Windows names a file in any letter case and with either separator.
+    QTest::newRow("other letter case") << "A.VLR" << true;
+    QTest::newRow("backslashes") << ".\\sotto\\..\\a.vlr" << true;
+#else
     QTest::newRow("symbolic link") << "simbolico.vlr" << true;
+#endif
     QTest::newRow("same content, other file") << "copia.vlr" << false;
     QTest::newRow("missing file") << "manca.vlr" << false;
 }
@@ -223,9 +237,17 @@ void TestSafeFile::sameFile()
     QVERIFY(QDir(env.folder()).mkdir(QStringLiteral("sotto")));
     Put(env.path(QStringLiteral("a.vlr")), "archivio");
     Put(env.path(QStringLiteral("copia.vlr")), "archivio");
+#ifdef _WIN32
+    QVERIFY(CreateHardLinkW(reinterpret_cast<const wchar_t *>(
+                                QDir::toNativeSeparators(env.path(QStringLiteral("collegamento.vlr"))).utf16()),
+                            reinterpret_cast<const wchar_t *>(
+                                QDir::toNativeSeparators(env.path(QStringLiteral("a.vlr"))).utf16()),
+                            nullptr));
+#else
     QCOMPARE(::link(QFile::encodeName(env.path(QStringLiteral("a.vlr"))).constData(),
                     QFile::encodeName(env.path(QStringLiteral("collegamento.vlr"))).constData()), 0);
     QVERIFY(QFile::link(QStringLiteral("a.vlr"), env.path(QStringLiteral("simbolico.vlr"))));
+#endif
 
     // Relative names are taken from the working folder.
     const QString before = QDir::currentPath();
