@@ -12,8 +12,12 @@
 #include <QFile>
 #include <QtTest>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 const QByteArray kPrevious("il file della volta prima");
@@ -65,7 +69,13 @@ void TestCliOutput::archiveAsOutputIsRefused_data()
 {
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<QString>("output");
+#ifdef _WIN32
+    // Windows names a file in any letter case and with either separator.
+    const QStringList names{"a.vlr", "./a.vlr", "sotto/../a.vlr", "ABSOLUTE", "collegamento.vlr", "A.VLR",
+                            "sotto\\..\\a.vlr"};
+#else
     const QStringList names{"a.vlr", "./a.vlr", "sotto/../a.vlr", "ABSOLUTE", "collegamento.vlr", "simbolico.vlr"};
+#endif
     const QList<QPair<QString, QStringList>> writers{{"export registro", {"export", "registro", "a.vlr"}},
                                                       {"export proprietari", {"export", "proprietari", "a.vlr"}},
                                                       {"stampa elenco", {"stampa", "elenco", "a.vlr"}},
@@ -84,9 +94,15 @@ void TestCliOutput::archiveAsOutputIsRefused()
     const QString archive = env.path(QStringLiteral("a.vlr"));
     WriteArchive(archive, Records());
     const QByteArray before = ReadAll(archive);
+#ifdef _WIN32
+    QVERIFY(CreateHardLinkW(reinterpret_cast<const wchar_t *>(
+                                QDir::toNativeSeparators(env.path(QStringLiteral("collegamento.vlr"))).utf16()),
+                            reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(archive).utf16()), nullptr));
+#else
     QCOMPARE(::link(QFile::encodeName(archive).constData(),
                     QFile::encodeName(env.path(QStringLiteral("collegamento.vlr"))).constData()), 0);
     QVERIFY(QFile::link(QStringLiteral("a.vlr"), env.path(QStringLiteral("simbolico.vlr"))));
+#endif
     if (output == QLatin1String("ABSOLUTE"))
         output = archive;
 
@@ -95,7 +111,9 @@ void TestCliOutput::archiveAsOutputIsRefused()
     QVERIFY2(QString::fromUtf8(run.err).contains(QStringLiteral("è l'archivio stesso")), run.err.constData());
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(ReadAll(archive), before);
+#ifndef _WIN32
     QVERIFY(QFileInfo(env.path(QStringLiteral("simbolico.vlr"))).isSymLink());
+#endif
 }
 
 void TestCliOutput::outputThatIsNoRegularFileIsRefused()
