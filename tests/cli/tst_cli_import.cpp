@@ -8,7 +8,9 @@
 #include <QtTest>
 
 #include <csignal>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace {
 QJsonArray Dump(const QString &archive) { return QJsonDocument::fromJson(RunCli({"dump", archive}).out).array(); }
@@ -267,7 +269,10 @@ void TestCliImport::exportedTableComesBack()
 void TestCliImport::writeFailingPartWayStoresNone_data()
 {
     QTest::addColumn<bool>("fullDisk"); // else a limit on the size of files
+#ifndef _WIN32
+    // Windows has no limit on a file's size: the full disk is its case.
     QTest::newRow("file-size limit") << false;
+#endif
     QTest::newRow("full disk") << true;
 }
 
@@ -302,6 +307,7 @@ void TestCliImport::writeFailingPartWayStoresNone()
     const QByteArray before = ReadAll(archive);
 
     QProcess p;
+#ifndef _WIN32
     // The limit makes a write past it fail as a full disk does; the signal it
     // would raise is ignored here and stays ignored in the child.
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -312,9 +318,12 @@ void TestCliImport::writeFailingPartWayStoresNone()
             limit.rlim_cur = rlim_t(TScheda::Size) * 3 + 100; // two rows and a piece of the third
             ::setrlimit(RLIMIT_FSIZE, &limit);
         });
+#endif
     p.start(QStringLiteral(VELLORA_CLI_PATH), {"import", archive, csv});
     QVERIFY(p.waitForFinished(60000));
+#ifndef _WIN32
     std::signal(SIGXFSZ, oldHandler);
+#endif
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QCOMPARE(p.exitCode(), 2);
     QCOMPARE(p.readAllStandardOutput(), QByteArray()); // no count of rows stored
