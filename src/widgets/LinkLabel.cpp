@@ -22,8 +22,12 @@ LinkLabel::LinkLabel(const QString &text, QWidget *parent)
 
 void LinkLabel::SetColor(const QColor &color)
 {
+    // The text colour through the palette: a style sheet would put every
+    // link of the windows made at start-up through the style-sheet style.
     m_color = color;
-    setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
 }
 
 void LinkLabel::AttachIcon(PictureButton *icon)
