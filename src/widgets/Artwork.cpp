@@ -255,6 +255,16 @@ int FittingPixels(const QString &text, int pixels, int width, bool bold)
     return size;
 }
 
+QPixmap IconBanner(Symbol symbol, const QString &title, const QStringList &lines)
+{
+    QPixmap pm = Blank(QSize(668, 80));
+    QPainter p(&pm);
+    p.drawPixmap(0, 8, Icon({64, 64}, symbol));
+    p.drawPixmap(72, 0, Banner({596, 80}, title, lines));
+    p.end();
+    return pm;
+}
+
 QPixmap Banner(QSize size, const QString &title, const QStringList &lines, QColor titleColor, QColor lineColor)
 {
     return cached(QStringLiteral("banner|%1|%2|%3|%4|%5")

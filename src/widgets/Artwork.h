@@ -41,6 +41,10 @@ QPixmap Blank(QSize size);
 QPixmap Banner(QSize size, const QString &title, const QStringList &lines = {},
                QColor titleColor = QColor(0x1F, 0x3A, 0x5F), QColor lineColor = QColor(0x33, 0x33, 0x33));
 
+// A dialog's heading, 668 x 80: a 64-point icon at the left and a banner
+// (title and up to three lines) beside it.
+QPixmap IconBanner(Symbol symbol, const QString &title, const QStringList &lines);
+
 // A strip with one line of centred text on a blue gradient.
 QPixmap Strip(QSize size, const QString &text);
 

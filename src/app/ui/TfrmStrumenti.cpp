@@ -59,15 +59,10 @@ TfrmStrumenti::TfrmStrumenti(QWidget *parent)
     imgLogo->setClickable(false);
     imgLogo->setFixedSize(668, 80);
     imgLogo->setPixmapLater([] {
-        QPixmap pm = Artwork::Blank(QSize(668, 80));
-        QPainter p(&pm);
-        p.drawPixmap(0, 8, Artwork::Icon({64, 64}, Artwork::Symbol::Check));
-        p.drawPixmap(72, 0, Artwork::Banner({596, 80}, QStringLiteral("Strumenti archivio"),
-                                             {QStringLiteral("Scegliere il condominio, poi l'operazione: verifica dei codici,"),
-                                              QStringLiteral("importazione da CSV, schede eliminate, esportazione, storico"),
-                                              QStringLiteral("e copie di sicurezza.")}));
-        p.end();
-        return pm;
+        return Artwork::IconBanner(Artwork::Symbol::Check, QStringLiteral("Strumenti archivio"),
+                                   {QStringLiteral("Scegliere il condominio, poi l'operazione: verifica dei codici,"),
+                                    QStringLiteral("importazione da CSV, schede eliminate, esportazione, storico"),
+                                    QStringLiteral("e copie di sicurezza.")});
     });
 
     auto *top = new QHBoxLayout;

@@ -64,15 +64,10 @@ void TfrmAllegaCartella::MakeContents()
     imgLogo->setClickable(false);
     imgLogo->setGeometry(16, 10, 668, 80);
     imgLogo->setPixmapLater([] {
-        QPixmap pm = Artwork::Blank(QSize(668, 80));
-        QPainter p(&pm);
-        p.drawPixmap(0, 8, Artwork::Icon({64, 64}, Artwork::Symbol::Paperclip));
-        p.drawPixmap(72, 0, Artwork::Banner({596, 80}, QStringLiteral("Allega file"),
-                                             {QStringLiteral("Scegliere i file da allegare con Sfoglia, poi premere Applica e chiudi"),
-                                              QStringLiteral("e quindi il pulsante Salva della scheda."),
-                                              QStringLiteral("Il pulsante Apri apre il file allegato.")}));
-        p.end();
-        return pm;
+        return Artwork::IconBanner(Artwork::Symbol::Paperclip, QStringLiteral("Allega file"),
+                                   {QStringLiteral("Scegliere i file da allegare con Sfoglia, poi premere Applica e chiudi"),
+                                    QStringLiteral("e quindi il pulsante Salva della scheda."),
+                                    QStringLiteral("Il pulsante Apri apre il file allegato.")});
     });
 
     QFont descFont(QStringLiteral("Verdana"));
