@@ -5,8 +5,14 @@
 #include "storage/TextRules.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace ExcelFile {
@@ -65,15 +71,111 @@ constexpr char kCell[] = "<td style=\"text-align: left;\">";
 constexpr char kCellEnd[] = "</td>";
 constexpr char kTail[] = "</table></body></html>";
 
+// Hands the full pieces of a large file to the sink on a second thread, so
+// that one piece is written while the next is made. The sink gets the
+// pieces in order, one at a time; a piece it refuses (or an exception it
+// throws) ends the hand-over, and the next give() or finish() says so.
+class HandOver
+{
+public:
+    explicit HandOver(const Sink &sink) : m_sink(sink) {}
+    ~HandOver()
+    {
+        try {
+            finish();
+        } catch (...) { // an unwinding Write has a failure of its own to report
+        }
+    }
+    HandOver(const HandOver &) = delete;
+    HandOver &operator=(const HandOver &) = delete;
+
+    // Gives the sink the first n bytes of piece, once the piece before has
+    // been written; piece then holds a buffer to fill next (the one written
+    // before, or an empty one). False when a piece was refused; what the
+    // sink threw is thrown here.
+    bool give(std::vector<char> &piece, qsizetype n)
+    {
+        if (!m_thread.joinable()) {
+            try {
+                m_thread = std::thread([this] { run(); });
+            } catch (const std::system_error &) {
+                return m_sink(piece.data(), n); // no second thread: written here
+            }
+        }
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_pending; });
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
+        if (!m_ok)
+            return false;
+        std::swap(m_piece, piece);
+        m_size = n;
+        m_pending = true;
+        m_changed.notify_all();
+        return true;
+    }
+
+    // Waits until every piece given has been written; false when one was
+    // refused. What the sink threw is thrown here.
+    bool finish()
+    {
+        if (!m_thread.joinable())
+            return m_ok;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+            m_changed.notify_all();
+        }
+        m_thread.join();
+        if (m_failure)
+            std::rethrow_exception(std::exchange(m_failure, nullptr));
+        return m_ok;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_pending || m_stop; });
+            if (!m_pending)
+                return;
+            lock.unlock();
+            bool ok = false;
+            try {
+                ok = m_sink(m_piece.data(), m_size);
+            } catch (...) {
+                m_failure = std::current_exception();
+            }
+            lock.lock();
+            m_ok = m_ok && ok;
+            m_pending = false;
+            m_changed.notify_all();
+        }
+    }
+
+    const Sink &m_sink;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<char> m_piece; // being written while m_pending
+    qsizetype m_size = 0;
+    bool m_pending = false;
+    bool m_stop = false;
+    bool m_ok = true;
+    std::exception_ptr m_failure;
+};
+
 // The output buffer of Write: bytes go in through a cursor, without the
 // checks of an append; each step first makes room for the most it can add.
-// Full pieces go to the sink.
+// Full pieces go to the sink through the hand-over; the last one directly,
+// once the others are written.
 class Pieces
 {
 public:
     static constexpr qsizetype kPiece = 1 << 20;
 
-    explicit Pieces(const Sink &sink) : m_sink(sink) { grow(kPiece + 64 * 1024); }
+    explicit Pieces(const Sink &sink) : m_sink(sink), m_handOver(sink) { grow(kPiece + 64 * 1024); }
 
     void room(qsizetype n)
     {
@@ -92,10 +194,26 @@ public:
         put(bytes.constData(), bytes.size());
     }
     // Hands the buffer over once it holds a piece; false when the sink
-    // refused it.
-    bool flushIfFull() { return m_at - m_buf.data() < kPiece || flush(); }
+    // refused it (or one before it).
+    bool flushIfFull()
+    {
+        const qsizetype n = m_at - m_buf.data();
+        if (n < kPiece)
+            return true;
+        const qsizetype capacity = qsizetype(m_buf.size());
+        if (!m_handOver.give(m_buf, n))
+            return false;
+        if (qsizetype(m_buf.size()) < capacity)
+            m_buf.resize(std::size_t(capacity)); // the first hand-over gives back an empty buffer
+        m_at = m_buf.data();
+        m_end = m_buf.data() + m_buf.size();
+        return true;
+    }
+    // The rest of the file, after every piece handed over.
     bool flush()
     {
+        if (!m_handOver.finish())
+            return false;
         const qsizetype n = m_at - m_buf.data();
         m_at = m_buf.data();
         return n == 0 || m_sink(m_buf.data(), n);
@@ -111,6 +229,7 @@ private:
     }
 
     const Sink &m_sink;
+    HandOver m_handOver;
     std::vector<char> m_buf;
     char *m_at = nullptr;
     char *m_end = nullptr;

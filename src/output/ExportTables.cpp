@@ -1,10 +1,10 @@
 #include "output/ExportTables.h"
 
-#include "base/ArchiveScan.h"
 #include "storage/Cp1252.h"
-#include "storage/TArchivio.h"
+#include "storage/SplitScan.h"
 
 #include <QCollator>
+#include <QFileInfo>
 #include <QLocale>
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -393,43 +393,62 @@ void Rows::sortByOwner()
         m_order[start[std::size_t(rank[std::size_t(rowName[std::size_t(r)])])]++] = r;
 }
 
-bool Rows::read(const QString &archivePath, QString *error)
+void Rows::prepare(qint64 expectedRows)
 {
     m_text.clear();
     m_rowStart.clear();
     m_cellEnd.clear();
     m_order.clear();
     m_edits.clear();
-    try {
-        TArchivio archivio;
-        archivio.Apri(archivePath, TArchivio::Modo::Lettura);
-        // Room for the rows of a typical archive up front: the buffers then
-        // grow a few times, not once every few records.
-        const qint64 count = archivio.Conteggio();
-        m_rowStart.reserve(count);
-        m_order.reserve(count);
-        m_cellEnd.reserve(count * (m_table->columns.size() - 1));
-        m_text.reserve(count * 160);
-        m_longestRow = 0;
-        m_spans.clear();
-        for (qsizetype i = 1; i < m_table->columns.size(); ++i) {
-            bool opens = true;
-            for (TScheda::Field f : m_table->columns[i].fields) {
-                m_longestRow += TScheda::Info(f).capacity + 1;
-                m_spans.append({TScheda::Info(f).offset, TScheda::Info(f).capacity, opens});
-                opens = false;
-            }
+    // Room for the rows of a typical archive up front: the buffers then
+    // grow a few times, not once every few records.
+    m_rowStart.reserve(expectedRows);
+    m_order.reserve(expectedRows);
+    m_cellEnd.reserve(expectedRows * (m_table->columns.size() - 1));
+    m_text.reserve(expectedRows * 160);
+    m_longestRow = 0;
+    m_spans.clear();
+    for (qsizetype i = 1; i < m_table->columns.size(); ++i) {
+        bool opens = true;
+        for (TScheda::Field f : m_table->columns[i].fields) {
+            m_longestRow += TScheda::Info(f).capacity + 1;
+            m_spans.append({TScheda::Info(f).offset, TScheda::Info(f).capacity, opens});
+            opens = false;
         }
-        int numero = 0;
-        while (const char *record = archivio.LeggiBytes(numero)) {
-            if (!TScheda::IsHidden(record))
-                appendRecord(record);
-            ArchiveScan::AfterRecord(numero);
-        }
-        archivio.Chiudi();
-    } catch (const ArchiveError &e) {
+    }
+}
+
+void Rows::appendRows(const Rows &later)
+{
+    const qsizetype offset = m_text.size();
+    m_text.append(later.m_text);
+    m_rowStart.reserve(m_rowStart.size() + later.m_rowStart.size());
+    for (const qsizetype start : later.m_rowStart)
+        m_rowStart.append(start + offset);
+    m_cellEnd.append(later.m_cellEnd);
+    m_order.reserve(m_order.size() + later.m_order.size());
+    for (qsizetype i = 0; i < later.m_order.size(); ++i)
+        m_order.append(int(m_order.size()));
+}
+
+bool Rows::read(const QString &archivePath, QString *error)
+{
+    // A large archive is read in two halves at once (SplitScan), the second
+    // half into rows of its own, which then follow the first half's.
+    const qint64 expected = QFileInfo(archivePath).size() / TScheda::Size;
+    const bool split = expected >= SplitScan::MinRecordsToSplit;
+    prepare(split ? expected / 2 + 1 : expected);
+    Rows later(*m_table);
+    later.prepare(split ? expected / 2 + 1 : 0); // an archive may grow past the split once opened
+    const SplitScan::Outcome outcome = SplitScan::Scan(archivePath, [&](int part, const char *record, int) {
+        if (!TScheda::IsHidden(record))
+            (part == 0 ? *this : later).appendRecord(record);
+    });
+    if (outcome.keepSecond && !later.m_order.isEmpty())
+        appendRows(later);
+    if (!outcome.complete) {
         if (error)
-            *error = e.message();
+            *error = outcome.error;
         return false;
     }
     sortByOwner();

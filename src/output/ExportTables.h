@@ -103,7 +103,12 @@ public:
     bool read(const QString &archivePath, QString *error = nullptr);
 
 private:
+    // Empties the rows and makes room for about expectedRows of them.
+    void prepare(qint64 expectedRows);
     void appendRecord(const char *record); // a record's TScheda::Size bytes
+    // Puts the rows of 'later' (read after this one's, same table) after
+    // these, in file order.
+    void appendRows(const Rows &later);
     void sortByOwner();
 
     // Where a cell's fields lie in a record, in column order: one entry a

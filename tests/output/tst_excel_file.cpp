@@ -8,6 +8,8 @@
 #include "storage/SplitScan.h"
 
 #include <QtTest>
+#include <atomic>
+#include <stdexcept>
 
 namespace {
 const QByteArray kHead =
@@ -84,6 +86,8 @@ private slots:
     void largeArchiveGivesOneReadersRows();
     void readFailureInEitherHalfKeepsOneReadersRows_data();
     void readFailureInEitherHalfKeepsOneReadersRows();
+    void sinkFailingLateStopsTheFile_data();
+    void sinkFailingLateStopsTheFile();
 };
 
 void TestExcelFile::goldenSmallFile()
@@ -558,6 +562,74 @@ void TestExcelFile::readFailureInEitherHalfKeepsOneReadersRows()
     // The first rows of the file, none missing, none after a gap.
     for (qsizetype r = 0; r < got.size(); ++r)
         QCOMPARE(got[r], inFileOrder[r]);
+}
+
+// A large file reaches the sink in pieces while the next piece is being
+// made. Whichever piece the sink refuses or throws at, the writing stops
+// there: Write fails (or throws what the sink threw), no piece follows the
+// failed one, the pieces before it came in order, and the sink was never
+// called for two pieces at once.
+void TestExcelFile::sinkFailingLateStopsTheFile_data()
+{
+    QTest::addColumn<int>("failAt"); // 1-based piece; 0: the last one
+    QTest::addColumn<bool>("throws");
+    QTest::newRow("refuses the first piece") << 1 << false;
+    QTest::newRow("refuses the second piece") << 2 << false;
+    QTest::newRow("refuses the last piece") << 0 << false;
+    QTest::newRow("throws at the first piece") << 1 << true;
+    QTest::newRow("throws at the second piece") << 2 << true;
+    QTest::newRow("throws at the last piece") << 0 << true;
+}
+
+void TestExcelFile::sinkFailingLateStopsTheFile()
+{
+    QFETCH(int, failAt);
+    QFETCH(bool, throws);
+    TestEnvironment env;
+    const QString path = env.path("Grande.vlr");
+    QList<bool> visible;
+    LargeArchive(path, 4000, visible);
+    const ExportTables::Table &table = ExportTables::Anagrafica();
+    const QList<ExcelFile::Column> columns = ExportTables::ExportColumns(table);
+    ExportTables::Rows grid(table);
+    QVERIFY(grid.read(path));
+    const QByteArray whole = ExcelFile::BuildGrid(table.worksheet, columns, grid);
+
+    int pieces = 0;
+    QVERIFY(ExcelFile::Write(table.worksheet, columns, grid, [&](const char *, qint64) { return ++pieces > 0; }));
+    QVERIFY2(pieces >= 3, qPrintable(QString::number(pieces)));
+    const int failing = failAt == 0 ? pieces : failAt;
+
+    std::atomic<int> inside{0};
+    bool overlapped = false;
+    int calls = 0;
+    QByteArray received;
+    const auto sink = [&](const char *data, qint64 size) {
+        if (inside.fetch_add(1) != 0)
+            overlapped = true;
+        ++calls;
+        const bool fails = calls == failing;
+        if (!fails)
+            received.append(data, size);
+        inside.fetch_sub(1);
+        if (fails && throws)
+            throw std::runtime_error("disco staccato");
+        return !fails;
+    };
+    bool result = true;
+    QString thrown;
+    try {
+        result = ExcelFile::Write(table.worksheet, columns, grid, sink);
+    } catch (const std::runtime_error &e) {
+        thrown = QString::fromLatin1(e.what());
+    }
+    QCOMPARE(thrown, throws ? QStringLiteral("disco staccato") : QString());
+    if (!throws)
+        QVERIFY(!result);
+    QCOMPARE(calls, failing);
+    QVERIFY(!overlapped);
+    QVERIFY(whole.startsWith(received));
+    QCOMPARE(received.isEmpty(), failing == 1);
 }
 
 QTEST_MAIN(TestExcelFile)
