@@ -160,12 +160,14 @@ int Watch(const QString &program, const QStringList &args, const WriteRule &rule
                             CloseHandle(taken);
                         if (!failed) {
                             // Let go: the breakpoint out, the write run again
-                            // from its first instruction, no more watching.
+                            // from its first instruction, no more watching. The
+                            // watch ends while the program is still stopped
+                            // here (ending it continues the program): a throw
+                            // of its own must not find it still watched.
                             poke(original);
                             c.Rip -= 1;
                             SetThreadContext(thread, &c);
                             CloseHandle(thread);
-                            ContinueDebugEvent(ev.dwProcessId, ev.dwThreadId, DBG_CONTINUE);
                             DebugSetProcessKillOnExit(FALSE);
                             if (!DebugActiveProcessStop(pi.dwProcessId)) {
                                 Say(error, QStringLiteral("cannot stop watching %1").arg(program));

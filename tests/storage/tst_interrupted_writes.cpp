@@ -259,7 +259,7 @@ void TestInterruptedWrites::rewriteThatCannotBePutBackSaysSo()
     QString why;
     const int code = RunWithWritesTakenAway(QCoreApplication::applicationFilePath(), {kRewriter, path, outcome},
                                             NthWriteOf(rest, 1), path, &why);
-    QVERIFY2(code == 0, qPrintable(why));
+    QVERIFY2(code == 0, qPrintable(why.isEmpty() ? QStringLiteral("the rewriter ended with %1").arg(code) : why));
     const QByteArray told = ReadAll(outcome);
     const int numero = told.left(told.indexOf('\n')).toInt();
     const QString message = QString::fromUtf8(told.mid(told.indexOf('\n') + 1));
