@@ -8,8 +8,9 @@
 // (where every write of a file ends up, Qt's and the C runtime's) and reads
 // the size asked for from its third argument (register R8).
 // Under Wine a C++ exception thrown by a program being debugged cannot be
-// dispatched: the program must reach the write without throwing (none of
-// the writers here does), and is let go before it throws.
+// dispatched to its handlers (the program crashes): the program must come
+// to the write without throwing, or the watch fails and says so, and
+// RunWithWritesTakenAway lets it go before it throws.
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
