@@ -1,67 +1,22 @@
 // vellora-cli writes that stop part-way: a record rewrite on a full disk, a
-// batch (add, import) whose process is killed or hits the file-size limit.
+// batch (add, import) whose process is killed or hits the file-size limit
+// (on Windows, which has no such limit, a full disk).
 #include "common/FullDisk.h"
+#include "common/StopAtWrite.h"
 #include "common/TestSupport.h"
 #include "storage/TArchivio.h"
 
 #include <QtTest>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <csignal>
-#include <sys/ptrace.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
-// Runs vellora-cli under ptrace and kills it with SIGKILL as it enters its
-// n-th write of exactly 'bytes' bytes: a process that dies at a known point
-// of its work, as in a power cut. True when it died there.
-bool RunCliKilledAtWrite(const QStringList &args, quint64 bytes, int n)
-{
-    QList<QByteArray> encoded{QFile::encodeName(QStringLiteral(VELLORA_CLI_PATH))};
-    for (const QString &a : args)
-        encoded << QFile::encodeName(a);
-    std::vector<char *> argv;
-    for (QByteArray &e : encoded)
-        argv.push_back(e.data());
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        ::raise(SIGSTOP);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
-        return false;
-    ::ptrace(PTRACE_SETOPTIONS, child, nullptr,
-             reinterpret_cast<void *>(PTRACE_O_TRACESYSGOOD | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL));
-    int seen = 0;
-    int pending = 0; // a signal of the program's own, passed on
-    for (;;) {
-        if (::ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void *>(intptr_t(pending))) != 0)
-            return false;
-        pending = 0;
-        if (::waitpid(child, &status, 0) != child || !WIFSTOPPED(status))
-            return false; // it ended before that write
-        const int stop = WSTOPSIG(status);
-        if (stop == (SIGTRAP | 0x80)) {
-            __ptrace_syscall_info info = {};
-            if (::ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void *>(sizeof info), &info) > 0
-                && info.op == PTRACE_SYSCALL_INFO_ENTRY && info.entry.nr == SYS_write && info.entry.args[2] == bytes
-                && ++seen == n) {
-                ::kill(child, SIGKILL);
-                ::waitpid(child, &status, 0);
-                return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-            }
-        } else if (!(stop == SIGTRAP && (status >> 16) == PTRACE_EVENT_EXEC)) {
-            pending = stop;
-        }
-    }
-}
-
 QString WriteInput(const TestEnvironment &env, const QString &name, const QByteArray &bytes)
 {
     const QString path = env.path(name);
@@ -158,7 +113,11 @@ void TestCliInterrupted::batchKilledPartWayLeavesNothing()
     WriteArchive(path, {MakeScheda({{"Condomino", "Esistente"}})});
     const QString input = WriteInput(env, command == "import" ? "elenco.csv" : "schede.json", FiveOwners(command));
 
-    QVERIFY(RunCliKilledAtWrite({command, path, input}, TScheda::Size, 3));
+    // Killed as it enters the write of its third record.
+    QString why;
+    QVERIFY2(RunKilledAtWrite(QStringLiteral(VELLORA_CLI_PATH), {command, path, input}, NthWriteOf(TScheda::Size, 3),
+                              &why),
+             qPrintable(why));
     QCOMPARE(QFileInfo(path).size(), 3 * TScheda::Size); // two of the batch written when it died
     QVERIFY(QFileInfo::exists(path + ".lotto"));
 
@@ -196,12 +155,26 @@ void TestCliInterrupted::fileSizeLimitIsAnErrorNotADeath()
 {
     QFETCH(QString, command);
     TestEnvironment env;
+#ifdef _WIN32
+    // Windows has neither the limit nor its signal: a disk with room for the
+    // journal, two records and a piece of a third cuts the batch at the same
+    // place, and its failed write must be the same error.
+    const QString folder = env.path("disco");
+    QVERIFY(QDir().mkdir(folder));
+    FullDisk disk(folder);
+    QVERIFY2(disk.mounted(), qPrintable(disk.error()));
+    const QString path = folder + QStringLiteral("/A.vlr");
+#else
     const QString path = env.path("A.vlr");
+#endif
     WriteArchive(path, {MakeScheda({{"Condomino", "Esistente"}})});
     const QByteArray before = ReadAll(path);
     const QString input = WriteInput(env, command == "import" ? "elenco.csv" : "schede.json", FiveOwners(command));
 
     QProcess p;
+#ifdef _WIN32
+    QVERIFY(disk.fill(3 * 4096));
+#else
     p.setChildProcessModifier([] {
         std::signal(SIGXFSZ, SIG_DFL);
         struct rlimit noCore = {0, 0};
@@ -209,6 +182,7 @@ void TestCliInterrupted::fileSizeLimitIsAnErrorNotADeath()
         struct rlimit limit = {rlim_t(4877) * 3 + 100, rlim_t(4877) * 3 + 100};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     });
+#endif
     p.start(QStringLiteral(VELLORA_CLI_PATH), {command, path, input});
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
@@ -246,6 +220,22 @@ void TestCliInterrupted::outputLostAfterStoringIsNoFailure()
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
     const bool closed = output == "closed";
+#ifdef _WIN32
+    // The program's standard output is no handle at all, or the write end
+    // of a pipe whose read end is already closed. (No handle is given as
+    // INVALID_HANDLE_VALUE: Wine hands a program given a null one its own
+    // Linux standard output.)
+    HANDLE writeEnd = INVALID_HANDLE_VALUE;
+    if (!closed) {
+        SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+        HANDLE readEnd = nullptr;
+        QVERIFY(CreatePipe(&readEnd, &writeEnd, &inherited, 0));
+        CloseHandle(readEnd); // nobody reads
+    }
+    p.setCreateProcessArgumentsModifier([writeEnd](QProcess::CreateProcessArguments *args) {
+        args->startupInfo->hStdOutput = writeEnd;
+    });
+#else
     p.setChildProcessModifier([closed] {
         std::signal(SIGPIPE, SIG_DFL); // as a shell starts it
         if (closed) {
@@ -259,7 +249,12 @@ void TestCliInterrupted::outputLostAfterStoringIsNoFailure()
             }
         }
     });
+#endif
     p.start(QStringLiteral(VELLORA_CLI_PATH), {command, path, input});
+#ifdef _WIN32
+    if (!closed)
+        CloseHandle(writeEnd); // the program has its own copy
+#endif
     QVERIFY(p.waitForFinished(60000));
     const QString err = QString::fromUtf8(p.readAllStandardError());
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);

@@ -2,8 +2,8 @@
 // While it lives, this process cannot make a file longer than 'bytes': a
 // write past it fails as on a full disk (EFBIG instead of ENOSPC, but the
 // same failed write for the code). The signal such a write raises is ignored
-// meanwhile. Linux only: the test programs that use it are not built for
-// Windows (tests/CMakeLists.txt).
+// meanwhile. Linux only: a test program built for Windows too includes it
+// behind #ifndef _WIN32 and uses a full disk there (FullDisk).
 #include <QtGlobal>
 
 #include <csignal>
