@@ -1,6 +1,7 @@
 #include "archives/ArchiveNames.h"
 
 #include "base/FileNames.h"
+#include "storage/SafeFile.h"
 #include "storage/TextRules.h"
 
 #include <QDirIterator>
@@ -20,8 +21,17 @@ QStringList List(const QString &folder)
         if (!it.fileInfo().isFile() || it.fileInfo().isSymLink())
             continue;
         const QString name = it.fileName();
-        if (name.size() >= 4 && TextRules::UpperAZ(name.right(4)) == QLatin1String(".VLR"))
-            names.append(name);
+        if (name.size() < 4 || TextRules::UpperAZ(name.right(4)) != QLatin1String(".VLR"))
+            continue;
+#ifdef _WIN32
+        // A folder's listing shows a named pipe or a device of a folder
+        // served from Linux as a plain file, and a device name ("NUL.vlr")
+        // is the device whatever the listing says: what the name leads to
+        // decides.
+        if (SafeFile::KindOf(it.filePath()) != SafeFile::Kind::Regular)
+            continue;
+#endif
+        names.append(name);
     }
     std::sort(names.begin(), names.end(),
               [](const QString &a, const QString &b) { return TextRules::CompareListOrder(a, b) < 0; });

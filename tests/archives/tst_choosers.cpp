@@ -14,7 +14,13 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QtTest>
+
+#ifdef _WIN32
+#include "common/Fixtures.h"
+#else
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 const QString kEmptyList = QStringLiteral("Attenzione: l'elenco non contiene nessun condominio.");
@@ -105,7 +111,12 @@ void TestChoosers::listing_data()
                                "note.txt", "archivio.vlr.bak", "Ab.vlr"};
     // Letters fold a-z only; the underscore (0x5F) sorts after the capitals;
     // a prefix comes first.
-    const QStringList sorted = {"Ab.vlr", "Alfa.VLR", "Alfa.vlr", "alfa2.vlr", "beta.vlr", "Zeta.vlr", "_primo.vlr"};
+    QStringList sorted = {"Ab.vlr", "Alfa.VLR", "Alfa.vlr", "alfa2.vlr", "beta.vlr", "Zeta.vlr", "_primo.vlr"};
+#ifdef _WIN32
+    // Windows names ignore letter case: "Alfa.VLR" is the archive "Alfa.vlr"
+    // made before it, listed once, under the name it was made with.
+    sorted.removeAll(QStringLiteral("Alfa.VLR"));
+#endif
     for (const QString which : {"records", "registry"}) {
         QTest::newRow(qPrintable(which + " mixed")) << which << mixed << sorted;
         QTest::newRow(qPrintable(which + " none")) << which << QStringList() << QStringList();
@@ -127,6 +138,40 @@ void TestChoosers::listing()
     QDir(m_env->folder()).mkpath("Sottocartella.vlr");
     QDir(m_env->folder()).mkpath("sub");
     Touch(m_env->path("sub/Nascosto.vlr"));
+#ifdef _WIN32
+    // Not plain files, as a folder served from Linux shows them to Windows
+    // (made from the Linux side under Wine): a named pipe, a link to a
+    // device, a file named after a device (the null device on Windows), a
+    // broken link and a link to a folder. A link to a file shows there as
+    // the file itself, and Wine makes no Windows links: none is tried.
+    QVERIFY(MakeNotRegular(m_env->path("Tubo.vlr"), NotRegular::Fifo));
+    QVERIFY(MakeNotRegular(m_env->path("Dispositivo.vlr"), NotRegular::LinkToDevice));
+    const QString unix = WineHost::UnixPath(m_env->folder());
+    QVERIFY(!unix.isEmpty());
+    const QString link = m_env->path("Collegamento.vlr");
+    QVERIFY(WineHost::Run(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"),
+                           QStringLiteral("touch \"$0/NUL.vlr\" && ln -s manca.vlr.bak \"$0/Rotto.vlr\" && "
+                                          "ln -s sub \"$0/Collegamento.vlr\""),
+                           unix},
+                          [&link] { return QFileInfo(link).isDir(); }));
+    // Taken away from the Linux side too: the temporary folder's removal
+    // cannot see a broken link nor remove a pipe or a device under Wine.
+    struct LinuxSideRemoval {
+        QString unix, folder;
+        ~LinuxSideRemoval()
+        {
+            WineHost::Run(QStringLiteral("/bin/sh"),
+                          {QStringLiteral("-c"),
+                           QStringLiteral("cd \"$0\" && rm -f Rotto.vlr Collegamento.vlr Tubo.vlr Dispositivo.vlr NUL.vlr"),
+                           unix},
+                          [this] {
+                              return !QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden)
+                                          .contains(QStringLiteral("NUL.vlr"));
+                          });
+        }
+    } removal{unix, m_env->folder()};
+#else
     // Not plain files: a pipe, a broken link, a link to a folder, a link to
     // a file (a link is no archive of this folder: deleting it would leave
     // the archive, writing through it would change another folder's).
@@ -134,6 +179,7 @@ void TestChoosers::listing()
     QVERIFY(QFile::link(m_env->path("manca.vlr.bak"), m_env->path("Rotto.vlr")));
     QVERIFY(QFile::link(m_env->path("sub"), m_env->path("Collegamento.vlr")));
     QVERIFY(QFile::link(m_env->path("sub/Nascosto.vlr"), m_env->path("Scorciatoia.vlr")));
+#endif
     ArchiveChooser *c = Chooser(which);
     show(c);
     QCOMPARE(Items(c), expected);
@@ -245,9 +291,11 @@ void TestChoosers::deleteFailureWarnsAndStillLists()
 {
     Touch(m_env->path("Bloccato.vlr"));
     QVERIFY(MakeUnwritable(m_env->path("Bloccato.vlr")));
+#ifndef _WIN32
     // Deleting needs the folder to be writable; an immutable file cannot be removed.
     if (geteuid() != 0)
         QFile::setPermissions(m_env->folder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+#endif
     show(frmApriArchivio);
     frmApriArchivio->lstFiles->setCurrentRow(0);
     MessageBox::QueueAnswer(MessageBox::Yes);

@@ -4,11 +4,18 @@
 #include "common/TestSupport.h"
 
 #include <QtTest>
+#include <vector>
+
+#ifdef _WIN32
+#include <QDir>
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
 struct Run {
@@ -17,6 +24,100 @@ struct Run {
 };
 
 // Runs vellora-cli with its output thrown away and measures that one child.
+#ifdef _WIN32
+// Windows keeps a process's counters after it ends, but Wine takes them from
+// the Linux process, which is gone by then: the child is run under this
+// process as its debugger, with a breakpoint where every process ends
+// (ntdll's RtlExitUserProcess, at the same address in every process), and
+// its peak working set is read there, while it still lives.
+Run RunMeasured(const QStringList &args)
+{
+    QString command = QLatin1Char('"') + QDir::toNativeSeparators(QStringLiteral(VELLORA_CLI_PATH)) + QLatin1Char('"');
+    for (const QString &a : args)
+        command += QStringLiteral(" \"%1\"").arg(QDir::toNativeSeparators(a));
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    const HANDLE null = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                    OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = null;
+    startup.hStdOutput = null;
+    startup.hStdError = null;
+    PROCESS_INFORMATION child = {};
+    std::vector<wchar_t> line(command.size() + 1);
+    command.toWCharArray(line.data());
+    line[command.size()] = 0;
+    Run run;
+    const bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, DEBUG_ONLY_THIS_PROCESS,
+                                        nullptr, nullptr, &startup, &child);
+    CloseHandle(null);
+    if (!started)
+        return run;
+    const auto exitAt = reinterpret_cast<BYTE *>(
+        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"ntdll"), "RtlExitUserProcess")));
+    BYTE original = 0;
+    bool measured = false;
+    for (;;) {
+        DEBUG_EVENT event;
+        if (!WaitForDebugEvent(&event, INFINITE))
+            break;
+        DWORD answer = DBG_CONTINUE;
+        SIZE_T done = 0;
+        switch (event.dwDebugEventCode) {
+        case CREATE_PROCESS_DEBUG_EVENT: {
+            if (event.u.CreateProcessInfo.hFile)
+                CloseHandle(event.u.CreateProcessInfo.hFile);
+            const BYTE breakpoint = 0xCC;
+            if (!ReadProcessMemory(child.hProcess, exitAt, &original, 1, &done)
+                || !WriteProcessMemory(child.hProcess, exitAt, &breakpoint, 1, &done))
+                TerminateProcess(child.hProcess, 127);
+            FlushInstructionCache(child.hProcess, exitAt, 1);
+            break;
+        }
+        case LOAD_DLL_DEBUG_EVENT:
+            if (event.u.LoadDll.hFile)
+                CloseHandle(event.u.LoadDll.hFile);
+            break;
+        case EXCEPTION_DEBUG_EVENT: {
+            const EXCEPTION_RECORD &e = event.u.Exception.ExceptionRecord;
+            if (e.ExceptionCode == EXCEPTION_BREAKPOINT && e.ExceptionAddress == exitAt) {
+                PROCESS_MEMORY_COUNTERS counters = {};
+                counters.cb = sizeof counters;
+                if (GetProcessMemoryInfo(child.hProcess, &counters, sizeof counters)) {
+                    run.peakKiB = long(counters.PeakWorkingSetSize / 1024);
+                    measured = true;
+                }
+                // The exit goes on from the instruction the breakpoint took.
+                const HANDLE thread = OpenThread(THREAD_GET_CONTEXT | THREAD_SET_CONTEXT, FALSE, event.dwThreadId);
+                CONTEXT context = {};
+                context.ContextFlags = CONTEXT_CONTROL;
+                GetThreadContext(thread, &context);
+                context.Rip = DWORD64(exitAt);
+                SetThreadContext(thread, &context);
+                CloseHandle(thread);
+                WriteProcessMemory(child.hProcess, exitAt, &original, 1, &done);
+                FlushInstructionCache(child.hProcess, exitAt, 1);
+            } else if (e.ExceptionCode != EXCEPTION_BREAKPOINT) {
+                answer = DBG_EXCEPTION_NOT_HANDLED; // the child's own, for it to handle
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        const bool ended = event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT;
+        if (ended && measured)
+            run.exitCode = int(event.u.ExitProcess.dwExitCode);
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, answer);
+        if (ended)
+            break;
+    }
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+    return run;
+}
+#else
 Run RunMeasured(const QStringList &args)
 {
     QList<QByteArray> encoded{QFile::encodeName(QStringLiteral(VELLORA_CLI_PATH))};
@@ -43,6 +144,7 @@ Run RunMeasured(const QStringList &args)
     }
     return run;
 }
+#endif
 
 QString WriteCsv(const TestEnvironment &env, const QString &name, int rows)
 {
@@ -79,6 +181,7 @@ void TestCliImportLarge::memoryFollowsTheFileNotTheRows()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QFileInfo(env.path("Grande.vlr")).size(), qint64(20000) * TScheda::Size);
 
+    QVERIFY(base.peakKiB > 0 && run.peakKiB > 0); // both were measured
     const long grown = run.peakKiB - base.peakKiB;
     QVERIFY2(grown < 8 * fileKiB,
              qPrintable(QStringLiteral("memory grew by %1 KiB for a file of %2 KiB").arg(grown).arg(fileKiB)));

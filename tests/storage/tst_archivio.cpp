@@ -1,21 +1,31 @@
 // The archive file: fixed records, no header, never truncated, every failure
 // reported, concurrent appends from several processes never lost.
-#include "common/FileSizeLimit.h"
 #include "common/Fixtures.h"
 #include "storage/TArchivio.h"
 
 #include "storage/FileLock.h"
 
 #include <QtTest>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
+
+#ifdef _WIN32
+#include "common/FullDisk.h"
+#include "common/ImportHook.h"
+
+#include <atomic>
+#include <io.h>
+#include <windows.h>
+#else
+#include "common/FileSizeLimit.h"
+
+#include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
+#endif
 
 namespace {
 QList<TScheda> ReadAllRecords(const QString &path)
@@ -33,6 +43,47 @@ QList<TScheda> ReadAllRecords(const QString &path)
     return out;
 }
 
+#ifdef _WIN32
+const wchar_t *Wide(const QString &path) { return reinterpret_cast<const wchar_t *>(path.utf16()); }
+
+// A handle of its own on the file: Windows locks belong to a handle, so one
+// taken through another handle keeps this one out, even in this process, as
+// another workstation's lock does.
+HANDLE OpenAgain(const QString &path)
+{
+    return CreateFileW(Wide(QDir::toNativeSeparators(path)), GENERIC_READ | GENERIC_WRITE,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// Whether the range can be locked through 'h' now (it is let go at once).
+bool Lockable(HANDLE h, qint64 start, qint64 length)
+{
+    OVERLAPPED at = {};
+    at.Offset = DWORD(start & 0xFFFFFFFFLL);
+    at.OffsetHigh = DWORD(start >> 32);
+    const DWORD low = DWORD(length & 0xFFFFFFFFLL), high = DWORD(length >> 32);
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, low, high, &at))
+        return false;
+    UnlockFileEx(h, 0, low, high, &at);
+    return true;
+}
+
+// Windows has no table of the locks waited for: the program's own calls to
+// LockFileEx are watched instead (ImportHook), and a call that waits for the
+// append lock's byte is what /proc/locks shows as a waiter on Linux.
+ImportHook *g_lockHook = nullptr;
+std::atomic<bool> g_waitsForLock{false};
+
+BOOL WINAPI WatchedLockFileEx(HANDLE h, DWORD flags, DWORD reserved, DWORD low, DWORD high, LPOVERLAPPED at)
+{
+    const qint64 offset = qint64(at->OffsetHigh) << 32 | at->Offset;
+    if (!(flags & LOCKFILE_FAIL_IMMEDIATELY) && offset == FileLock::LockOffset)
+        g_waitsForLock = true;
+    using Call = BOOL(WINAPI *)(HANDLE, DWORD, DWORD, DWORD, DWORD, LPOVERLAPPED);
+    return reinterpret_cast<Call>(g_lockHook->original())(h, flags, reserved, low, high, at);
+}
+#else
 // Whether the kernel's table of locks shows process 'pid' waiting for a
 // lock on the file with inode 'inode'. Reads /proc/locks with plain system
 // calls, as a forked child of the test may.
@@ -64,6 +115,7 @@ bool WaitsForLock(pid_t pid, ino_t inode)
     }
     return false;
 }
+#endif
 
 TScheda Named(const QString &name) { return MakeScheda({{"Condomino", name}}); }
 } // namespace
@@ -372,7 +424,11 @@ void TestArchivio::notARegularFileRefused()
     else if (kind == "folder")
         QVERIFY(MakeNotRegular(path, NotRegular::Folder));
     else if (kind == "device")
+#ifdef _WIN32
+        path = QStringLiteral("NUL"); // the null device, in whatever folder
+#else
         path = QStringLiteral("/dev/zero");
+#endif
     else
         QVERIFY(MakeNotRegular(path, NotRegular::LinkToDevice));
     TArchivio a;
@@ -486,6 +542,50 @@ void TestArchivio::modificaReadsUnderTheLock()
     TestEnvironment env;
     const QString path = env.path("Condiviso.vlr");
     WriteArchive(path, {Named("A")});
+#ifdef _WIN32
+    // The other workstation is a thread with a handle of its own.
+    const HANDLE other = OpenAgain(path);
+    QVERIFY(other != INVALID_HANDLE_VALUE);
+    const int otherFd = _open_osfhandle(intptr_t(other), 0);
+    QVERIFY(otherFd >= 0);
+    QSemaphore holding;
+    QSemaphore mayWatch;
+    g_waitsForLock = false;
+    QThread *holder = QThread::create([&] {
+        {
+            FileLock lock(otherFd);
+            holding.release();
+            mayWatch.acquire();
+            // A Modifica that takes no lock at all never shows up as waiting:
+            // after a minute the change is written anyway, and the change
+            // that Modifica made before is lost, which fails the test as well.
+            for (int i = 0; i < 60000 && !g_waitsForLock; ++i)
+                QThread::msleep(1);
+            TScheda s = MakeScheda({{"Condomino", "A"}, {"Citta", "Torino"}});
+            OVERLAPPED start = {};
+            DWORD written = 0;
+            WriteFile(other, s.Data(), TScheda::Size, &written, &start);
+            FlushFileBuffers(other);
+        }
+    });
+    holder->start();
+    holding.acquire();
+    {
+        // Watched only now: the holder's own LockFileEx is not a waiter.
+        ImportHook hook(nullptr, "kernel32.dll", "LockFileEx", reinterpret_cast<void *>(&WatchedLockFileEx));
+        QVERIFY(hook.active());
+        g_lockHook = &hook;
+        mayWatch.release();
+        TArchivio a;
+        a.Apri(path);
+        a.Modifica(1, [](TScheda &s) { s.Set(TScheda::Cap, QStringLiteral("10100")); });
+        a.Chiudi();
+        QVERIFY(holder->wait(120000));
+        g_lockHook = nullptr;
+    }
+    delete holder;
+    ::_close(otherFd);
+#else
     int ready[2];
     QCOMPARE(::pipe(ready), 0);
     const QByteArray native = QFile::encodeName(path);
@@ -519,6 +619,7 @@ void TestArchivio::modificaReadsUnderTheLock()
     QCOMPARE(::waitpid(child, &status, 0), child);
     ::close(ready[0]);
     ::close(ready[1]);
+#endif
     const QList<TScheda> records = ReadAllRecords(path);
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0].Get(TScheda::Citta), QStringLiteral("Torino")); // the other's change kept
@@ -533,6 +634,20 @@ void TestArchivio::lockCoversNoRecordByte()
     TestEnvironment env;
     const QString path = env.path("L.vlr");
     WriteArchive(path, {Named("A"), Named("B")});
+#ifdef _WIN32
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    FileLock lock(file.handle());
+    QVERIFY(lock.held());
+    // Asked through another handle, which the lock keeps out.
+    const HANDLE other = OpenAgain(path);
+    QVERIFY(other != INVALID_HANDLE_VALUE);
+    const bool recordsFree = Lockable(other, 0, (TArchivio::MaxRecords + 1) * TScheda::Size);
+    const bool farLocked = !Lockable(other, FileLock::LockOffset, 1);
+    CloseHandle(other);
+    QVERIFY(recordsFree);
+    QVERIFY(farLocked);
+#else
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR);
     QVERIFY(fd >= 0);
     FileLock lock(fd);
@@ -558,12 +673,22 @@ void TestArchivio::lockCoversNoRecordByte()
     ::close(fd);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
+#endif
 }
 
 void TestArchivio::batchAppendIsAllOrNothing()
 {
     TestEnvironment env;
+#ifdef _WIN32
+    // Windows has no limit on a file's size: the archive lies on a small disk.
+    const QString folder = env.path("disco");
+    QVERIFY(QDir().mkdir(folder));
+    FullDisk disk(folder);
+    QVERIFY2(disk.mounted(), qPrintable(disk.error()));
+    const QString path = folder + QStringLiteral("/B.vlr");
+#else
     const QString path = env.path("B.vlr");
+#endif
     WriteArchive(path, {Named("A"), Named("B")}, QByteArray(100, 'f'));
     const QByteArray before = ReadAll(path);
     QList<TScheda> batch;
@@ -572,10 +697,20 @@ void TestArchivio::batchAppendIsAllOrNothing()
     TArchivio a;
     a.Apri(path);
     {
+#ifdef _WIN32
+        // Three pages of 4096 bytes: one for the batch's journal, and the
+        // file (three pages, the last partly used) grows by two: the
+        // third record's write fails part-way.
+        QVERIFY(disk.fill(3 * 4096));
+#else
         // Room for two and a half more records: the third write fails.
         FileSizeLimit limit(rlim_t(TScheda::Size) * 4 + TScheda::Size / 2);
+#endif
         QVERIFY_THROWS_EXCEPTION(ArchiveError, a.AggiungiTutte(batch));
     }
+#ifdef _WIN32
+    QVERIFY(QFile::remove(folder + QStringLiteral("/.riempimento"))); // room again
+#endif
     QCOMPARE(a.Conteggio(), 2);
     a.Chiudi();
     QCOMPARE(QFileInfo(path).size(), before.size());
