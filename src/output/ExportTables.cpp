@@ -10,6 +10,7 @@
 #include <windows.h>
 #endif
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -308,21 +309,34 @@ void Rows::sortByOwner()
     const int count = rowCount();
     // An owner of several units has the same name on each of their records,
     // and equal bytes make equal keys: one sort key a distinct name. The
-    // rows are still in file order here.
-    QHash<QByteArrayView, int> nameOf;
-    nameOf.reserve(count);
+    // rows are still in file order here. The names seen are kept in a table
+    // of their own (open addressing, at least twice as many places as rows,
+    // each place a name's hash and number): a row's name is compared with
+    // another's bytes only when their hashes agree.
+    struct Slot {
+        std::size_t hash = 0;
+        int name = -1;
+    };
+    const std::size_t width = std::bit_ceil(std::size_t(count) * 2 + 1);
+    std::vector<Slot> found(width);
     std::vector<int> rowName(static_cast<std::size_t>(count));
     std::vector<int> nameRow; // a row holding each distinct name
     nameRow.reserve(static_cast<std::size_t>(count));
     for (int r = 0; r < count; ++r) {
-        const auto it = nameOf.constFind(bytes(r, 1));
-        if (it != nameOf.constEnd()) {
-            rowName[std::size_t(r)] = *it;
-        } else {
-            rowName[std::size_t(r)] = int(nameRow.size());
-            nameOf.insert(bytes(r, 1), int(nameRow.size()));
-            nameRow.push_back(r);
+        const QByteArrayView name = bytes(r, 1);
+        const std::size_t hash = qHash(name);
+        std::size_t at = hash & (width - 1);
+        for (;; at = (at + 1) & (width - 1)) {
+            Slot &slot = found[at];
+            if (slot.name < 0) {
+                slot = {hash, int(nameRow.size())};
+                nameRow.push_back(r);
+                break;
+            }
+            if (slot.hash == hash && bytes(nameRow[std::size_t(slot.name)], 1) == name)
+                break;
         }
+        rowName[std::size_t(r)] = found[at].name;
     }
     const int names = int(nameRow.size());
     std::vector<std::optional<OwnerCollator::Key>> keys(static_cast<std::size_t>(names));
