@@ -49,8 +49,14 @@ bool PlainTextDelegate::DrawsItself(const QStyleOptionViewItem &opt)
         opt.displayAlignment != (Qt::AlignLeft | Qt::AlignVCenter) || !OneLine(opt.text))
         return false;
     // The style elides a text wider than the text area; a text that comes
-    // near it goes the style's way, whatever the rounding.
-    return QFontMetricsF(opt.font).horizontalAdvance(opt.text) + 2 <= TextRect(opt, StyleOf(opt)).width();
+    // near it goes the style's way, whatever the rounding. No character is
+    // wider than the font's widest, so a short text is known to fit without
+    // being laid out (measuring costs as much as drawing).
+    const QFontMetricsF metrics(opt.font);
+    const int room = TextRect(opt, StyleOf(opt)).width();
+    if (opt.text.size() * metrics.maxWidth() + 2 <= room)
+        return true;
+    return metrics.horizontalAdvance(opt.text) + 2 <= room;
 }
 
 void PlainTextDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
