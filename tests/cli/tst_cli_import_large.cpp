@@ -120,19 +120,13 @@ Run RunMeasured(const QStringList &args)
 #else
 Run RunMeasured(const QStringList &args)
 {
-    QList<QByteArray> encoded{QFile::encodeName(QStringLiteral(VELLORA_CLI_PATH))};
-    for (const QString &a : args)
-        encoded << QFile::encodeName(a);
-    std::vector<char *> argv;
-    for (QByteArray &e : encoded)
-        argv.push_back(e.data());
-    argv.push_back(nullptr);
+    ExecArgs exec(QStringLiteral(VELLORA_CLI_PATH), args);
     const pid_t child = ::fork();
     if (child == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        ::execv(argv[0], argv.data());
+        ::execv(exec.argv()[0], exec.argv());
         ::_exit(127);
     }
     Run run;

@@ -1,4 +1,5 @@
 #include "common/StopAtWrite.h"
+#include "common/TestSupport.h"
 
 #include <QFile>
 
@@ -252,18 +253,12 @@ int RunWithWritesTakenAway(const QString &program, const QStringList &args, cons
 
 bool RunKilledAtWrite(const QString &program, const QStringList &args, const WriteRule &rule, QString *error)
 {
-    QList<QByteArray> encoded{QFile::encodeName(program)};
-    for (const QString &a : args)
-        encoded << QFile::encodeName(a);
-    std::vector<char *> argv;
-    for (QByteArray &e : encoded)
-        argv.push_back(e.data());
-    argv.push_back(nullptr);
+    ExecArgs exec(program, args);
     const pid_t child = ::fork();
     if (child == 0) {
         ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         ::raise(SIGSTOP);
-        ::execv(argv[0], argv.data());
+        ::execv(exec.argv()[0], exec.argv());
         ::_exit(127);
     }
     int status = 0;

@@ -199,6 +199,18 @@ bool PdfToText(const QString &pdf, const QStringList &options, QByteArray *text)
 #endif
 }
 
+#ifndef _WIN32
+ExecArgs::ExecArgs(const QString &program, const QStringList &args)
+{
+    m_encoded << QFile::encodeName(program);
+    for (const QString &a : args)
+        m_encoded << QFile::encodeName(a);
+    for (QByteArray &e : m_encoded)
+        m_argv.push_back(e.data());
+    m_argv.push_back(nullptr);
+}
+#endif
+
 CliRun RunCli(const QStringList &args, const QByteArray &input)
 {
     QProcess p;

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
 // A fresh program folder for one test, with every dialog seam in testing
 // mode: message boxes recorded and answered from a queue, the file chooser
@@ -57,6 +58,21 @@ QString UnixPath(const QString &path);
 // Wine). False when not under Wine or when the effect never came.
 bool Run(const QString &program, const QStringList &args, const std::function<bool()> &done);
 } // namespace WineHost
+#endif
+
+#ifndef _WIN32
+// A program and its arguments as execv takes them, for the tests that fork
+// a child themselves; argv() is valid while the object lives.
+class ExecArgs
+{
+public:
+    ExecArgs(const QString &program, const QStringList &args);
+    char **argv() { return m_argv.data(); }
+
+private:
+    QList<QByteArray> m_encoded;
+    std::vector<char *> m_argv;
+};
 #endif
 
 // Runs vellora-cli with the arguments, feeding 'input' on standard input.

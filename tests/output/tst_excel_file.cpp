@@ -88,6 +88,7 @@ private slots:
     void readFailureInEitherHalfKeepsOneReadersRows();
     void sinkFailingLateStopsTheFile_data();
     void sinkFailingLateStopsTheFile();
+    void largeExportOnFullDiskKeepsPreviousFile();
 };
 
 void TestExcelFile::goldenSmallFile()
@@ -630,6 +631,43 @@ void TestExcelFile::sinkFailingLateStopsTheFile()
     QVERIFY(!overlapped);
     QVERIFY(whole.startsWith(received));
     QCOMPARE(received.isEmpty(), failing == 1);
+}
+
+// The grid's export written piece by piece on a disk that runs out after
+// the first pieces: the user is told, the previous file stays whole and no
+// piece of the new one is left beside it.
+void TestExcelFile::largeExportOnFullDiskKeepsPreviousFile()
+{
+    TestEnvironment env;
+    FullDisk disk(env.folder(), 32 * 1024);
+    QVERIFY2(disk.mounted(), qPrintable(disk.error()));
+    QList<bool> visible;
+    LargeArchive(env.path("Grande.vlr"), 4000, visible);
+    const ExportTables::Table &table = ExportTables::Anagrafica();
+    ExportTables::Rows grid(table);
+    QVERIFY(grid.read(env.path("Grande.vlr")));
+    const QList<ExcelFile::Column> columns = ExportTables::ExportColumns(table);
+    QVERIFY(ExcelFile::BuildGrid(table.worksheet, columns, grid).size() > 3 * (1 << 20));
+    const QString path = env.path(QStringLiteral("Vellora.xls"));
+    const QByteArray previous = "<html>esportazione precedente</html>";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(previous);
+    }
+    const QStringList before = QDir(env.folder()).entryList(QDir::Files);
+    QVERIFY(disk.fill(3 * (1 << 19))); // a piece and a half
+
+    MessageBox::QueueAnswer(MessageBox::Yes); // export now
+    TExcelExport::RunGrid(nullptr, QStringLiteral("Vellora.xls"), table.worksheet, columns, grid);
+    const auto shown = MessageBox::TakeShown();
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown[1].kind, MessageBox::Plain);
+    QVERIFY2(shown[1].text.startsWith(QStringLiteral("Attenzione: il sistema non permette di esportare i dati.")),
+             qPrintable(shown[1].text));
+    QCOMPARE(ReadAll(path), previous);
+    QCOMPARE(QDir(env.folder()).entryList(QDir::Files), before);
+    QVERIFY(env.opened.isEmpty());
 }
 
 QTEST_MAIN(TestExcelFile)

@@ -41,6 +41,22 @@ QList<TScheda> ReadAllRecords(const QString &path)
 
 TScheda Named(const QString &name) { return MakeScheda({{"Condomino", name}}); }
 
+// The work of the writer that dies part-way: a batch of five new records.
+int WriteBatchOfFive(const QString &path)
+{
+    QList<TScheda> batch;
+    for (int i = 0; i < 5; ++i)
+        batch.append(Named(QStringLiteral("Lotto %1").arg(i)));
+    try {
+        TArchivio a;
+        a.Apri(path);
+        a.AggiungiTutte(batch);
+    } catch (const ArchiveError &) {
+        return 2;
+    }
+    return 0;
+}
+
 #ifdef _WIN32
 constexpr qint64 kPage = 4096; // the small disk's block
 
@@ -70,21 +86,6 @@ QString DiskFolder(const TestEnvironment &env)
 // rewrite of record 2 whose outcome it writes into a file (see main).
 const QString kBatchWriter = QStringLiteral("--scrittore-lotto");
 const QString kRewriter = QStringLiteral("--riscrittore");
-
-int WriteBatchOfFive(const QString &path)
-{
-    QList<TScheda> batch;
-    for (int i = 0; i < 5; ++i)
-        batch.append(Named(QStringLiteral("Lotto %1").arg(i)));
-    try {
-        TArchivio a;
-        a.Apri(path);
-        a.AggiungiTutte(batch);
-    } catch (const ArchiveError &) {
-        return 2;
-    }
-    return 0;
-}
 
 int RewriteRecordTwo(const QString &path, const QString &outcome)
 {
@@ -199,15 +200,7 @@ int BatchKilledAt(const QString &path, qint64 limit, int signal)
         std::signal(SIGXFSZ, signal == SIGKILL ? DieAtOnce : SIG_DFL);
         struct rlimit size = {rlim_t(limit), rlim_t(limit)};
         ::setrlimit(RLIMIT_FSIZE, &size);
-        QList<TScheda> batch;
-        for (int i = 0; i < 5; ++i)
-            batch.append(Named(QStringLiteral("Lotto %1").arg(i)));
-        try {
-            TArchivio a;
-            a.Apri(path);
-            a.AggiungiTutte(batch);
-        } catch (...) {
-        }
+        WriteBatchOfFive(path);
         ::_exit(0);
     }
     int status = 0;
