@@ -208,7 +208,20 @@ QPixmap cached(const QString &key, Draw draw)
 } // namespace
 
 namespace {
-QPixmap drawBanner(QSize size, const QString &title, const QStringList &lines, QColor titleColor, QColor lineColor)
+// The font a banner's text is drawn in: the one asked for when the text fits
+// in it, else the largest of the pictures' own that fits.
+QFont bannerFont(const QFont *wanted, const QString &text, int pixels, int width, bool bold)
+{
+    if (wanted) {
+        const QFontMetrics metrics(*wanted);
+        if (metrics.height() <= pixels / 0.7 && metrics.horizontalAdvance(text) <= width)
+            return *wanted;
+    }
+    return fittingFont(text, pixels, width, bold);
+}
+
+QPixmap drawBanner(QSize size, const QString &title, const QStringList &lines, QColor titleColor, QColor lineColor,
+                   const QFont *titleFont = nullptr, const QFont *lineFont = nullptr)
 {
     QPixmap pm = blank(size);
     QPainter p(&pm);
@@ -216,7 +229,7 @@ QPixmap drawBanner(QSize size, const QString &title, const QStringList &lines, Q
     const int lineCount = int(lines.size());
     const int titleHeight = lineCount == 0 ? size.height() : int(size.height() * 0.45);
     p.setPen(titleColor);
-    p.setFont(fittingFont(title, int(titleHeight * 0.7), size.width() - 8, true));
+    p.setFont(bannerFont(titleFont, title, int(titleHeight * 0.7), size.width() - 8, true));
     p.drawText(QRect(0, 0, size.width(), titleHeight), Qt::AlignCenter, title);
     if (lineCount > 0) {
         const int lineHeight = (size.height() - titleHeight) / lineCount;
@@ -225,7 +238,7 @@ QPixmap drawBanner(QSize size, const QString &title, const QStringList &lines, Q
         for (const QString &line : lines)
             if (line.size() > longest.size())
                 longest = line;
-        p.setFont(fittingFont(longest, int(lineHeight * 0.7), size.width() - 8, false));
+        p.setFont(bannerFont(lineFont, longest, int(lineHeight * 0.7), size.width() - 8, false));
         for (int i = 0; i < lineCount; ++i)
             p.drawText(QRect(0, titleHeight + i * lineHeight, size.width(), lineHeight), Qt::AlignCenter,
                        lines.at(i));
@@ -271,6 +284,16 @@ QPixmap Banner(QSize size, const QString &title, const QStringList &lines, QColo
                       .arg(title, lines.join(QChar(1)), titleColor.name(QColor::HexArgb),
                            lineColor.name(QColor::HexArgb), sizeKey(size)),
                   [&] { return drawBanner(size, title, lines, titleColor, lineColor); });
+}
+
+QPixmap Banner(QSize size, const QString &title, const QStringList &lines, const QFont &titleFont,
+               const QFont &lineFont)
+{
+    return cached(QStringLiteral("banner|%1|%2|%3|%4|%5")
+                      .arg(title, lines.join(QChar(1)), titleFont.key(), lineFont.key(), sizeKey(size)),
+                  [&] {
+                      return drawBanner(size, title, lines, BannerTitleColor, BannerLineColor, &titleFont, &lineFont);
+                  });
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -36,10 +37,20 @@ int FittingPixels(const QString &text, int pixels, int width, bool bold);
 // picture the windows draw starts from one.
 QPixmap Blank(QSize size);
 
+// A banner's colours, unless told otherwise: a dark blue title over grey lines.
+inline const QColor BannerTitleColor(0x1F, 0x3A, 0x5F);
+inline const QColor BannerLineColor(0x33, 0x33, 0x33);
+
 // A banner: a bold title and up to three lines of explanation under it.
 // On a dark background give light colours to both.
 QPixmap Banner(QSize size, const QString &title, const QStringList &lines = {},
-               QColor titleColor = QColor(0x1F, 0x3A, 0x5F), QColor lineColor = QColor(0x33, 0x33, 0x33));
+               QColor titleColor = BannerTitleColor, QColor lineColor = BannerLineColor);
+
+// The same banner with its title and lines in the given fonts where they
+// fit: a window that uses those fonts for its boxes and labels then loads
+// none for its banner. A text that does not fit is drawn as above.
+QPixmap Banner(QSize size, const QString &title, const QStringList &lines, const QFont &titleFont,
+               const QFont &lineFont);
 
 // A dialog's heading, 668 x 80: a 64-point icon at the left and a banner
 // (title and up to three lines) beside it.

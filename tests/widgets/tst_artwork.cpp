@@ -25,6 +25,28 @@ int ScanFromTheTop(const QString &text, int pixels, int width, bool bold)
         --pixels;
     return qMax(6, pixels);
 }
+
+QFont Sans(int pixels, bool bold)
+{
+    QFont f(QStringLiteral("Verdana"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+// The width of what is drawn in a band of rows of a picture.
+int InkWidth(const QImage &image, int top, int bottom)
+{
+    int left = image.width(), right = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+            }
+    return right < left ? 0 : right - left + 1;
+}
 } // namespace
 
 class TestArtwork : public QObject
@@ -33,6 +55,8 @@ class TestArtwork : public QObject
 private slots:
     void fittingPixelsIsTheLargestThatFits_data();
     void fittingPixelsIsTheLargestThatFits();
+    void bannerInTheWindowsFonts_data();
+    void bannerInTheWindowsFonts();
     void labelPictureDrawnOnceWhenShown();
     void buttonPictureDrawnOnceWhenNeeded();
 };
@@ -63,6 +87,47 @@ void TestArtwork::fittingPixelsIsTheLargestThatFits()
     for (const bool bold : {true, false}) {
         const int expected = ScanFromTheTop(text, pixels, width, bold);
         QCOMPARE(Artwork::FittingPixels(text, pixels, width, bold), expected);
+    }
+}
+
+// A banner of 400 x 80 with two lines: the title has 36 rows (fonts up to
+// 25 pixels), each line 22 (up to 15 pixels), and 392 pixels of width.
+void TestArtwork::bannerInTheWindowsFonts_data()
+{
+    const QString title = QStringLiteral("Password");
+    const QString line = QStringLiteral("L'accesso a Vellora 3.0 è protetto da una password.");
+    const QFont fittingTitle = Sans(Artwork::FittingPixels(title, 25, 392, true), true);
+    const QFont fittingLine = Sans(Artwork::FittingPixels(line, 15, 392, false), false);
+    QTest::addColumn<QFont>("titleFont");
+    QTest::addColumn<QFont>("lineFont");
+    QTest::addColumn<bool>("asTheFitting"); // drawn as the banner without fonts
+    QTest::newRow("the fonts the banner would choose") << fittingTitle << fittingLine << true;
+    QTest::newRow("a title font too tall for its band") << Sans(40, true) << fittingLine << true;
+    QTest::newRow("a line too wide in its font") << fittingTitle << Sans(15, true) << true;
+    QTest::newRow("smaller fonts that fit") << Sans(12, true) << Sans(9, false) << false;
+}
+
+void TestArtwork::bannerInTheWindowsFonts()
+{
+    QFETCH(QFont, titleFont);
+    QFETCH(QFont, lineFont);
+    QFETCH(bool, asTheFitting);
+    const QString title = QStringLiteral("Password");
+    const QStringList lines = {QStringLiteral("L'accesso a Vellora 3.0 è protetto da una password."),
+                               QStringLiteral("Digitala per consultare gli archivi.")};
+    const QImage plain = Artwork::Banner({400, 80}, title, lines).toImage();
+    const QImage given = Artwork::Banner({400, 80}, title, lines, titleFont, lineFont).toImage();
+    QCOMPARE(given.size(), plain.size());
+    QCOMPARE(given == plain, asTheFitting);
+    const qreal ratio = given.devicePixelRatio();
+    const int titleBottom = int(36 * ratio), bottom = given.height();
+    const int titleInk = InkWidth(given, 0, titleBottom), plainTitleInk = InkWidth(plain, 0, titleBottom);
+    const int linesInk = InkWidth(given, titleBottom, bottom), plainLinesInk = InkWidth(plain, titleBottom, bottom);
+    QVERIFY(titleInk > 0 && linesInk > 0);
+    if (QTest::currentDataTag() == QByteArray("smaller fonts that fit")) {
+        // Both texts drawn in the smaller fonts given.
+        QVERIFY2(titleInk < plainTitleInk, qPrintable(QStringLiteral("%1 / %2").arg(titleInk).arg(plainTitleInk)));
+        QVERIFY2(linesInk < plainLinesInk, qPrintable(QStringLiteral("%1 / %2").arg(linesInk).arg(plainLinesInk)));
     }
 }
 

@@ -27,15 +27,6 @@ namespace {
 const QColor kSteelBlue(0x46, 0x82, 0xB4);
 const QColor kYellow(0xFF, 0xD7, 0x00);
 
-QFont verdana(int pointSize, bool bold)
-{
-    QFont f(QStringLiteral("Verdana"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSize(pointSize);
-    f.setBold(bold);
-    return f;
-}
-
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 } // namespace
 
@@ -81,7 +72,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
     for (const Row &row : rows) {
         row.label = new QLabel(QString::fromUtf8(row.caption), shpSfondo);
         row.label->setObjectName(QString::fromLatin1(row.labelName));
-        row.label->setFont(verdana(10, false));
+        row.label->setFont(CaptionFont());
         row.label->setGeometry(30, y, 440, 22);
 
         row.frame = new GradientWidget(shpSfondo, kYellow, kYellow);
@@ -91,7 +82,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
 
         row.box = new QLineEdit(shpSfondo);
         row.box->setObjectName(QString::fromLatin1(row.boxName));
-        row.box->setFont(verdana(14, true));
+        row.box->setFont(PasswordBoxFont());
         row.box->setEchoMode(QLineEdit::Password);
         row.box->setMaxLength(std::numeric_limits<int>::max());
         row.box->setGeometry(30, y + 28, 330, 36);

@@ -27,15 +27,6 @@ namespace {
 const QColor kSteelBlue(0x46, 0x82, 0xB4);
 const QColor kTitleTop(0xFF7DA9CD);
 const QColor kYellow(0xFF, 0xD7, 0x00);
-
-QFont verdana(int pointSize, bool bold)
-{
-    QFont f(QStringLiteral("Verdana"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSize(pointSize);
-    f.setBold(bold);
-    return f;
-}
 } // namespace
 
 TfrmPassword::TfrmPassword(QWidget *parent)
@@ -65,7 +56,7 @@ TfrmPassword::TfrmPassword(QWidget *parent)
 
     lblRigo05 = new QLabel(QStringLiteral("Immetti la password e premi OK."), shpSfondo);
     lblRigo05->setObjectName(QStringLiteral("lblRigo05"));
-    lblRigo05->setFont(verdana(10, false));
+    lblRigo05->setFont(CaptionFont());
     lblRigo05->setGeometry(30, 128, 440, 22);
 
     // The yellow frame lies under the box and shows around it while the box
@@ -77,7 +68,7 @@ TfrmPassword::TfrmPassword(QWidget *parent)
 
     txtPassword = new QLineEdit(shpSfondo);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setFont(verdana(14, true));
+    txtPassword->setFont(PasswordBoxFont());
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setMaxLength(std::numeric_limits<int>::max());
     txtPassword->setGeometry(30, 160, 330, 36);
