@@ -1,4 +1,5 @@
 #pragma once
+#include <QDialog>
 
 // While an object of this class lives, the windows that take part make their
 // contents (boxes, lists, buttons, pictures) only when they are first shown;
@@ -24,4 +25,25 @@ public:
 
     // Whether a window being made now makes its contents at once.
     static bool MakeNow();
+};
+
+// A per-use window that takes part. Its constructor, having set the window's
+// name, title, size and formats, calls MakeContentsNowOrWhenShown() last;
+// MakeContents() makes the boxes, lists and buttons, once.
+class LaterContentsDialog : public QDialog
+{
+public:
+    // Makes the window's contents first if they are not made yet.
+    void setVisible(bool visible) override;
+
+protected:
+    using QDialog::QDialog;
+
+    virtual void MakeContents() = 0;
+    void MakeContentsNowOrWhenShown();
+    bool ContentsMade() const { return m_contentsMade; }
+
+private:
+    void makeContentsOnce();
+    bool m_contentsMade = false;
 };

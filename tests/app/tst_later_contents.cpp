@@ -4,11 +4,18 @@
 // makes its contents at once.
 #include "common/TestSupport.h"
 
+#include "app/ui/TfrmGuida.h"
+#include "app/ui/TfrmInfo.h"
+#include "app/ui/TfrmSplash.h"
+#include "checks/ui/TfrmCodFisc.h"
+#include "checks/ui/TfrmIban.h"
+#include "checks/ui/TfrmPartitaIva.h"
 #include "editor/ui/TfrmAllegaCartella.h"
 #include "lookup/ui/TfrmApriCondomino.h"
 #include "lookup/ui/TfrmTrovaCondomini.h"
 #include "output/ui/TfrmExpAnagrafica.h"
 #include "output/ui/TfrmExpRegistro.h"
+#include "output/ui/TfrmStampaAnagrafica.h"
 #include "widgets/LaterContents.h"
 
 #include <QDialog>
@@ -27,6 +34,20 @@ std::unique_ptr<QDialog> Make(const QString &kind, const QString &archive)
         return std::make_unique<TfrmApriCondomino>();
     if (kind == QLatin1String("attachments"))
         return std::make_unique<TfrmAllegaCartella>();
+    if (kind == QLatin1String("help"))
+        return std::make_unique<TfrmGuida>();
+    if (kind == QLatin1String("information"))
+        return std::make_unique<TfrmInfo>();
+    if (kind == QLatin1String("splash"))
+        return std::make_unique<TfrmSplash>();
+    if (kind == QLatin1String("tax code"))
+        return std::make_unique<TfrmCodFisc>();
+    if (kind == QLatin1String("VAT number"))
+        return std::make_unique<TfrmPartitaIva>();
+    if (kind == QLatin1String("IBAN"))
+        return std::make_unique<TfrmIban>();
+    if (kind == QLatin1String("record print"))
+        return std::make_unique<TfrmStampaAnagrafica>();
     ExportWindow *w = kind == QLatin1String("registry export") ? static_cast<ExportWindow *>(new TfrmExpRegistro)
                                                                : static_cast<ExportWindow *>(new TfrmExpAnagrafica);
     w->SetArchivePath(archive);
@@ -60,6 +81,13 @@ private slots:
         QTest::newRow("registry export") << QStringLiteral("registry export");
         QTest::newRow("owners export") << QStringLiteral("owners export");
         QTest::newRow("attachments") << QStringLiteral("attachments");
+        QTest::newRow("help") << QStringLiteral("help");
+        QTest::newRow("information") << QStringLiteral("information");
+        QTest::newRow("splash") << QStringLiteral("splash");
+        QTest::newRow("tax code check") << QStringLiteral("tax code");
+        QTest::newRow("VAT number check") << QStringLiteral("VAT number");
+        QTest::newRow("IBAN check") << QStringLiteral("IBAN");
+        QTest::newRow("record print") << QStringLiteral("record print");
     }
     void madeBareWhileHeldWholeOnceShown()
     {

@@ -33,13 +33,17 @@ const bool g_helpWired = [] {
 } // namespace
 
 TfrmGuida::TfrmGuida(QWidget *parent)
-    : QDialog(parent)
+    : LaterContentsDialog(parent)
 {
     setObjectName(QStringLiteral("frmGuida"));
     setWindowTitle(QStringLiteral(" Guida all'utilizzo del software"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(670, 572);
+    MakeContentsNowOrWhenShown();
+}
 
+void TfrmGuida::MakeContents()
+{
     auto *panel = new QWidget(this);
     panel->setGeometry((670 - 642) / 2, (572 - 540) / 2, 642, 540);
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "widgets/LaterContents.h"
 
 class LinkLabel;
 class PictureButton;
@@ -9,7 +9,7 @@ class QPushButton;
 
 // The help window: one topic's title and paragraphs, and the link to the
 // user guide in PDF.
-class TfrmGuida : public QDialog
+class TfrmGuida : public LaterContentsDialog
 {
     Q_OBJECT
 public:
@@ -32,6 +32,9 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    void MakeContents() override;
 };
 
 extern TfrmGuida *frmGuida;

@@ -15,13 +15,17 @@
 TfrmInfo *frmInfo = nullptr;
 
 TfrmInfo::TfrmInfo(QWidget *parent)
-    : QDialog(parent)
+    : LaterContentsDialog(parent)
 {
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(QStringLiteral(" Informazioni su Vellora 3.0"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(473, 579);
+    MakeContentsNowOrWhenShown();
+}
 
+void TfrmInfo::MakeContents()
+{
     auto *white = new GradientWidget(this, Qt::white, Qt::white);
     white->setGeometry(16, 16, 441, 420);
     imgLogo = new PictureButton(white);

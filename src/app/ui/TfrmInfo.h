@@ -1,12 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "widgets/LaterContents.h"
 
 class LinkLabel;
 class PictureButton;
 class QPushButton;
 
 // Information about the program, with a mail link to the maker.
-class TfrmInfo : public QDialog
+class TfrmInfo : public LaterContentsDialog
 {
     Q_OBJECT
 public:
@@ -25,6 +25,9 @@ public slots:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    void MakeContents() override;
 };
 
 extern TfrmInfo *frmInfo;

@@ -16,13 +16,17 @@
 TfrmSplash *frmSplash = nullptr;
 
 TfrmSplash::TfrmSplash(QWidget *parent)
-    : QDialog(parent)
+    : LaterContentsDialog(parent)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral(" Vellora 3.0"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(661, 467);
+    MakeContentsNowOrWhenShown();
+}
 
+void TfrmSplash::MakeContents()
+{
     auto *panel = new QWidget(this);
     panel->setGeometry((661 - 642) / 2, (467 - 448) / 2, 642, 448);
 

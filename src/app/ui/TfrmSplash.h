@@ -1,12 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "widgets/LaterContents.h"
 
 class LinkLabel;
 class PictureButton;
 class QPushButton;
 
 // The splash picture with a link to the maker's web site.
-class TfrmSplash : public QDialog
+class TfrmSplash : public LaterContentsDialog
 {
     Q_OBJECT
 public:
@@ -23,6 +23,9 @@ public slots:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+
+private:
+    void MakeContents() override;
 };
 
 extern TfrmSplash *frmSplash;

@@ -28,17 +28,25 @@ QPixmap logo(QSize size, const QString &title)
 }
 } // namespace
 
-CheckWindowParts BuildCheckWindow(QDialog *window, QLineEdit *box, int boxWidth, const QString &caption,
-                                  const QString &logoTitle, const QString &title, QColor panelColor)
-{
-    const int bandWidth = boxWidth + 170;
-    const int panelWidth = qMax(560, bandWidth + 40);
-    const int width = panelWidth + 40;
+namespace {
+int bandWidthFor(int boxWidth) { return boxWidth + 170; }
+int panelWidthFor(int boxWidth) { return qMax(560, bandWidthFor(boxWidth) + 40); }
+} // namespace
 
+void FrameCheckWindow(QDialog *window, int boxWidth, const QString &caption)
+{
     window->setWindowTitle(caption);
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::MSWindowsFixedSizeDialogHint);
-    window->setFixedSize(width, 300);
+    window->setFixedSize(panelWidthFor(boxWidth) + 40, 300);
+}
+
+CheckWindowParts BuildCheckWindow(QDialog *window, QLineEdit *box, int boxWidth, const QString &logoTitle,
+                                  const QString &title, QColor panelColor)
+{
+    const int bandWidth = bandWidthFor(boxWidth);
+    const int panelWidth = panelWidthFor(boxWidth);
+    const int width = panelWidth + 40;
 
     CheckWindowParts parts;
     parts.shpSfondo = new GradientWidget(window, kSteelBlue, Qt::white);

@@ -23,10 +23,14 @@ struct CheckWindowParts {
     QPushButton *btnChiudi = nullptr;
 };
 
-// Lays out window around box (created by the caller, placed here in the band,
-// boxWidth pixels wide) and sets caption and fixed size.
-CheckWindowParts BuildCheckWindow(QDialog *window, QLineEdit *box, int boxWidth, const QString &caption,
-                                  const QString &logoTitle, const QString &title, QColor panelColor);
+// Sets the window's caption, kind and fixed size, which follows the width
+// of its box.
+void FrameCheckWindow(QDialog *window, int boxWidth, const QString &caption);
+
+// Lays out the framed window around box (created by the caller, placed here
+// in the band, boxWidth pixels wide).
+CheckWindowParts BuildCheckWindow(QDialog *window, QLineEdit *box, int boxWidth, const QString &logoTitle,
+                                  const QString &title, QColor panelColor);
 
 // Shows the verdict's message in the box of its kind. A length warning puts
 // the focus back into box and keeps the window open; a verdict closes it.

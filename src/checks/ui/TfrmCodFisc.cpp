@@ -13,13 +13,20 @@
 TfrmCodFisc *frmCodFisc = nullptr;
 
 TfrmCodFisc::TfrmCodFisc(QWidget *parent)
-    : QDialog(parent)
+    : LaterContentsDialog(parent)
 {
     setObjectName(QStringLiteral("frmCodFisc"));
+    FrameCheckWindow(this, 300, QStringLiteral(" Controllo codice fiscale"));
+    FormCreate();
+    MakeContentsNowOrWhenShown();
+}
+
+void TfrmCodFisc::MakeContents()
+{
     txtCodFisc = new QLineEdit(this);
     txtCodFisc->setObjectName(QStringLiteral("txtCodFisc"));
     const CheckWindowParts parts = BuildCheckWindow(
-        this, txtCodFisc, 300, QStringLiteral(" Controllo codice fiscale"), QStringLiteral("Codice fiscale"),
+        this, txtCodFisc, 300, QStringLiteral("Codice fiscale"),
         QStringLiteral("Immettere il codice fiscale e premere il pulsante di controllo."), QColor(0xF4, 0xF8, 0xFC));
     imgLogo = parts.imgLogo;
     lblTitolo = parts.lblTitolo;
@@ -32,14 +39,12 @@ TfrmCodFisc::TfrmCodFisc(QWidget *parent)
     GuardedConnect(txtCodFisc, &QLineEdit::textEdited, this, &TfrmCodFisc::txtCodFiscTyping);
     GuardedConnect(btnControlla, &QPushButton::clicked, this, &TfrmCodFisc::btnControllaClick);
     GuardedConnect(btnChiudi, &QPushButton::clicked, this, &TfrmCodFisc::btnChiudiClick);
-
-    FormCreate();
+    txtCodFisc->setMaxLength(16);
 }
 
 void TfrmCodFisc::FormCreate()
 {
     AppFormats::Install();
-    txtCodFisc->setMaxLength(16);
 }
 
 void TfrmCodFisc::showEvent(QShowEvent *event)

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "widgets/LaterContents.h"
 
 class PictureButton;
 class QLabel;
@@ -9,7 +9,7 @@ class QPushButton;
 // Checks an Italian tax code: its length and its check character. Opened by
 // the record editor with the record's tax code in txtCodFisc; it changes
 // nothing and hands nothing back.
-class TfrmCodFisc : public QDialog
+class TfrmCodFisc : public LaterContentsDialog
 {
     Q_OBJECT
 public:
@@ -35,6 +35,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void MakeContents() override;
     void FormCreate();
 };
 

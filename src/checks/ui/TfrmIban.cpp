@@ -13,14 +13,21 @@
 TfrmIban *frmIban = nullptr;
 
 TfrmIban::TfrmIban(QWidget *parent)
-    : QDialog(parent)
+    : LaterContentsDialog(parent)
 {
     setObjectName(QStringLiteral("frmIban"));
+    FrameCheckWindow(this, 500, QStringLiteral(" Controllo IBAN"));
+    FormCreate();
+    MakeContentsNowOrWhenShown();
+}
+
+void TfrmIban::MakeContents()
+{
     txtIban = new QLineEdit(this);
     txtIban->setObjectName(QStringLiteral("txtIban"));
     // 27 characters of Courier New 20: the widest box of the three checks.
     const CheckWindowParts parts = BuildCheckWindow(
-        this, txtIban, 500, QStringLiteral(" Controllo IBAN"), QStringLiteral("IBAN"),
+        this, txtIban, 500, QStringLiteral("IBAN"),
         QStringLiteral("Immettere l'IBAN e premere il pulsante di controllo."), QColor(0xF4, 0xF8, 0xFC));
     imgLogo = parts.imgLogo;
     lblTitolo = parts.lblTitolo;
@@ -32,14 +39,12 @@ TfrmIban::TfrmIban(QWidget *parent)
     GuardedConnect(txtIban, &QLineEdit::textEdited, this, &TfrmIban::txtIbanTyping);
     GuardedConnect(btnControlla, &QPushButton::clicked, this, &TfrmIban::btnControllaClick);
     GuardedConnect(btnChiudi, &QPushButton::clicked, this, &TfrmIban::btnChiudiClick);
-
-    FormCreate();
+    txtIban->setMaxLength(27);
 }
 
 void TfrmIban::FormCreate()
 {
     AppFormats::Install();
-    txtIban->setMaxLength(27);
 }
 
 void TfrmIban::showEvent(QShowEvent *event)

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "widgets/LaterContents.h"
 
 class PictureButton;
 class QLabel;
@@ -9,7 +9,7 @@ class QPushButton;
 // Checks an IBAN of 27 characters by its MOD 97-10 remainder. Opened by the
 // record editor with the record's IBAN in txtIban; it changes nothing and
 // hands nothing back.
-class TfrmIban : public QDialog
+class TfrmIban : public LaterContentsDialog
 {
     Q_OBJECT
 public:
@@ -35,6 +35,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void MakeContents() override;
     void FormCreate();
 };
 

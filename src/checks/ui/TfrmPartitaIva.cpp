@@ -17,13 +17,20 @@ constexpr int kDigits = 11;
 }
 
 TfrmPartitaIva::TfrmPartitaIva(QWidget *parent)
-    : QDialog(parent)
+    : LaterContentsDialog(parent)
 {
     setObjectName(QStringLiteral("frmPartitaIva"));
+    FrameCheckWindow(this, 240, QStringLiteral(" Controllo partita IVA"));
+    FormCreate();
+    MakeContentsNowOrWhenShown();
+}
+
+void TfrmPartitaIva::MakeContents()
+{
     txtPartitaIva = new QLineEdit(this);
     txtPartitaIva->setObjectName(QStringLiteral("txtPartitaIva"));
     const CheckWindowParts parts = BuildCheckWindow(
-        this, txtPartitaIva, 240, QStringLiteral(" Controllo partita IVA"), QStringLiteral("Partita IVA"),
+        this, txtPartitaIva, 240, QStringLiteral("Partita IVA"),
         QStringLiteral("Immettere il numero di partita IVA e premere il pulsante di controllo."), Qt::white);
     imgLogo = parts.imgLogo;
     lblTitolo = parts.lblTitolo;
@@ -34,14 +41,12 @@ TfrmPartitaIva::TfrmPartitaIva(QWidget *parent)
     txtPartitaIva->installEventFilter(this);
     GuardedConnect(btnControlla, &QPushButton::clicked, this, &TfrmPartitaIva::btnControllaClick);
     GuardedConnect(btnChiudi, &QPushButton::clicked, this, &TfrmPartitaIva::btnChiudiClick);
-
-    FormCreate();
+    txtPartitaIva->setMaxLength(kDigits);
 }
 
 void TfrmPartitaIva::FormCreate()
 {
     AppFormats::Install();
-    txtPartitaIva->setMaxLength(kDigits);
 }
 
 void TfrmPartitaIva::showEvent(QShowEvent *event)

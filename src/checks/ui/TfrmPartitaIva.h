@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "widgets/LaterContents.h"
 
 class PictureButton;
 class QKeyEvent;
@@ -10,7 +10,7 @@ class QPushButton;
 // Checks an Italian VAT number (11 digits, Luhn check digit) and names the
 // VAT office that issued it. Opened by the record editor with the record's
 // VAT number, or with its tax code when that holds digits only.
-class TfrmPartitaIva : public QDialog
+class TfrmPartitaIva : public LaterContentsDialog
 {
     Q_OBJECT
 public:
@@ -44,6 +44,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void MakeContents() override;
     void FormCreate();
 };
 

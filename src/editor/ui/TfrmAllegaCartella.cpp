@@ -36,26 +36,17 @@ protected:
 } // namespace
 
 TfrmAllegaCartella::TfrmAllegaCartella(QWidget *parent)
-    : QDialog(parent)
+    : LaterContentsDialog(parent)
 {
     setObjectName(QStringLiteral("frmAllegaCartella"));
     setWindowTitle(QStringLiteral(" Allega file"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(700, 560);
-    if (ContentsWhenShown::MakeNow())
-        MakeContents();
-}
-
-void TfrmAllegaCartella::setVisible(bool visible)
-{
-    if (visible && !m_contentsMade)
-        MakeContents();
-    QDialog::setVisible(visible);
+    MakeContentsNowOrWhenShown();
 }
 
 void TfrmAllegaCartella::MakeContents()
 {
-    m_contentsMade = true;
     auto *background = new Background(this);
     background->setGeometry(rect());
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "widgets/LaterContents.h"
 #include <QStringList>
 
 class PictureButton;
@@ -10,15 +10,11 @@ class QPushButton;
 // Up to three files attached to the record shown in the editor: each is
 // copied into the attachments folder and named, with a description, in the
 // record.
-class TfrmAllegaCartella : public QDialog
+class TfrmAllegaCartella : public LaterContentsDialog
 {
     Q_OBJECT
 public:
     explicit TfrmAllegaCartella(QWidget *parent = nullptr);
-
-    // Makes the window's contents first if they are not made yet (the
-    // start-up instance makes them only when shown; see ContentsWhenShown).
-    void setVisible(bool visible) override;
 
     QString lblMemory; // caller mark: "proprietari" when opened by the editor
     QLineEdit *txtFile01, *txtFile02, *txtFile03;
@@ -48,8 +44,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void MakeContents();
-    bool m_contentsMade = false;
+    void MakeContents() override;
 
     // The six boxes' texts (file, description, for each slot), and as they
     // were when the window was shown.

@@ -6,32 +6,14 @@
 #include "widgets/GradientWidget.h"
 #include "widgets/Placement.h"
 #include "lookup/ui/LookupLook.h"
-#include "widgets/LaterContents.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QShowEvent>
 
 LookupDialog::LookupDialog(QWidget *parent)
-    : QDialog(parent)
+    : LaterContentsDialog(parent)
 {
-}
-
-void LookupDialog::MakeContentsNowOrWhenShown()
-{
-    if (ContentsWhenShown::MakeNow()) {
-        m_contentsMade = true;
-        MakeContents();
-    }
-}
-
-void LookupDialog::setVisible(bool visible)
-{
-    if (visible && !m_contentsMade) {
-        m_contentsMade = true;
-        MakeContents();
-    }
-    QDialog::setVisible(visible);
 }
 
 void LookupDialog::showEvent(QShowEvent *event)
@@ -45,7 +27,7 @@ void LookupDialog::showEvent(QShowEvent *event)
 
 void LookupDialog::closeEvent(QCloseEvent *event)
 {
-    if (m_contentsMade)
+    if (ContentsMade())
         FormClose();
     QDialog::closeEvent(event);
 }

@@ -1,12 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "widgets/LaterContents.h"
 
 class RecordEditor;
 
 // What the record list and the search window share: centred on the screen,
 // the lookup gradient, filled when shown and emptied when closed, and Escape
 // closing the window as Chiudi does.
-class LookupDialog : public QDialog
+class LookupDialog : public LaterContentsDialog
 {
     Q_OBJECT
 public:
@@ -15,21 +15,11 @@ public:
     void SetEditor(RecordEditor *editor) { m_editor = editor; }
     RecordEditor *Editor() const { return m_editor; }
 
-    // Makes the window's contents first if they are not made yet.
-    void setVisible(bool visible) override;
-
 protected:
     explicit LookupDialog(QWidget *parent = nullptr);
 
     virtual void FormShow() = 0;
     virtual void FormClose() = 0;
-
-    // The window's boxes, lists and buttons. The derived constructor calls
-    // MakeContentsNowOrWhenShown(), which makes them at once unless the
-    // window is made while a ContentsWhenShown lives (the start-up instance,
-    // never shown); then they are made when the window is first shown.
-    virtual void MakeContents() = 0;
-    void MakeContentsNowOrWhenShown();
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -41,5 +31,4 @@ protected:
 
 private:
     RecordEditor *m_editor = nullptr;
-    bool m_contentsMade = false;
 };

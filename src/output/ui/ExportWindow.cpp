@@ -20,27 +20,13 @@
 
 ExportWindow::ExportWindow(const ExportTables::Table &table, HelpTopic topic, const QString &readyText,
                            QWidget *parent)
-    : QDialog(parent), m_table(table), m_topic(topic), m_readyText(readyText)
+    : LaterContentsDialog(parent), m_table(table), m_topic(topic), m_readyText(readyText)
 {
     setMouseTracking(true);
 }
 
-void ExportWindow::MakeContentsNowOrWhenShown()
-{
-    if (ContentsWhenShown::MakeNow())
-        MakeContents();
-}
-
-void ExportWindow::setVisible(bool visible)
-{
-    if (visible && !m_contentsMade)
-        MakeContents();
-    QDialog::setVisible(visible);
-}
-
 void ExportWindow::MakeContents()
 {
-    m_contentsMade = true;
     panContainer = new QWidget(this);
     new CentredPanel(this, panContainer); // centred, or scrolled on a small screen
     panContainer->setObjectName(QStringLiteral("panContainer"));

@@ -2,7 +2,7 @@
 #include "base/HelpTopics.h"
 #include "output/ExportTables.h"
 
-#include <QDialog>
+#include "widgets/LaterContents.h"
 
 class ExportGridModel;
 class GradientWidget;
@@ -12,7 +12,7 @@ class QTableView;
 
 // What the two export windows share: the grid filled from an archive when
 // the window is shown, the export, help and exit buttons, the status line.
-class ExportWindow : public QDialog
+class ExportWindow : public LaterContentsDialog
 {
     Q_OBJECT
 public:
@@ -38,9 +38,6 @@ public:
     // the window is shown.
     void SetArchivePath(const QString &path) { m_archivePath = path; }
 
-    // Makes the window's contents first if they are not made yet.
-    void setVisible(bool visible) override;
-
 public slots:
     void cmdEsportaClick();
     void cmdEsportaXlsxClick();
@@ -53,12 +50,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The window's parts: the derived constructor calls
-    // MakeContentsNowOrWhenShown(), which makes them at once unless the
-    // window is made while a ContentsWhenShown lives (the start-up instance,
-    // never shown); then they are made when the window is first shown.
-    // MakeOwnContents() adds what the derived window has of its own.
-    void MakeContentsNowOrWhenShown();
+    // The window's parts are made when it is first shown, or at once (see
+    // LaterContentsDialog); MakeOwnContents() adds what the derived window
+    // has of its own.
     virtual void MakeOwnContents() {}
     // Hands the model to the grid, once.
     void AttachModel();
@@ -69,11 +63,10 @@ protected:
     void ClearsStatus(QWidget *widget);
 
 private:
-    void MakeContents();
+    void MakeContents() override;
 
     const ExportTables::Table &m_table;
     QString m_readyText;
-    bool m_contentsMade = false;
     HelpTopic m_topic;
     QString m_archivePath;
     bool m_filled = false;

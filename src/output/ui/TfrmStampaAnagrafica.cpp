@@ -44,14 +44,19 @@ QPushButton *Button(QWidget *parent, const char *name, const QString &caption, Q
 } // namespace
 
 TfrmStampaAnagrafica::TfrmStampaAnagrafica(QWidget *parent)
-    : QDialog(parent)
+    : LaterContentsDialog(parent)
 {
     setObjectName(QStringLiteral("frmStampaAnagrafica"));
     setWindowTitle(QStringLiteral(" Stampa scheda"));
     // Fixed border, no border icons: the window closes through its buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(362, 287);
+    FormCreate();
+    MakeContentsNowOrWhenShown();
+}
 
+void TfrmStampaAnagrafica::MakeContents()
+{
     shpSfondo = new GradientWidget(this, Qt::white, Qt::white);
     shpSfondo->setObjectName(QStringLiteral("shpSfondo"));
     shpSfondo->setGeometry(18, 18, 327, 215);
@@ -82,8 +87,6 @@ TfrmStampaAnagrafica::TfrmStampaAnagrafica(QWidget *parent)
     btnStampa = Button(this, "btnStampa", QStringLiteral("Stampa"), QPoint(208, 243));
     GuardedConnect(btnAnnulla, &QPushButton::clicked, this, &TfrmStampaAnagrafica::btnAnnullaClick);
     GuardedConnect(btnStampa, &QPushButton::clicked, this, &TfrmStampaAnagrafica::btnStampaClick);
-
-    FormCreate();
 }
 
 void TfrmStampaAnagrafica::FormCreate() { AppFormats::Install(); }

@@ -1,6 +1,6 @@
 #pragma once
 #include <QStringList>
-#include <QDialog>
+#include "widgets/LaterContents.h"
 
 class GradientWidget;
 class QLabel;
@@ -8,7 +8,7 @@ class QPushButton;
 
 // "Stampa scheda": prints the record shown in the record editor, as its boxes
 // stand (unsaved changes included), as the one-page record form.
-class TfrmStampaAnagrafica : public QDialog
+class TfrmStampaAnagrafica : public LaterContentsDialog
 {
     Q_OBJECT
 public:
@@ -35,6 +35,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void MakeContents() override;
     void FormCreate();
 
     QStringList m_boxes;
