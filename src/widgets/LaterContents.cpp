@@ -11,23 +11,3 @@ ContentsWhenShown::~ContentsWhenShown() { --g_holders; }
 
 bool ContentsWhenShown::MakeNow() { return g_holders == 0; }
 
-void LaterContentsDialog::setVisible(bool visible)
-{
-    if (visible)
-        makeContentsOnce();
-    QDialog::setVisible(visible);
-}
-
-void LaterContentsDialog::MakeContentsNowOrWhenShown()
-{
-    if (ContentsWhenShown::MakeNow())
-        makeContentsOnce();
-}
-
-void LaterContentsDialog::makeContentsOnce()
-{
-    if (m_contentsMade)
-        return;
-    m_contentsMade = true;
-    MakeContents();
-}

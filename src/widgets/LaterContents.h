@@ -6,14 +6,15 @@
 // a window made at any other time makes them at once, in its constructor.
 //
 // The start-up makes every window, but the start-up instance of a per-use
-// window is never shown: each use makes a window of its own. Making the
-// contents of those instances cost a fifth of the start-up, and the toolkit
-// polishes every widget made before the first window is on screen.
+// window is never shown: each use makes a window of its own. The record
+// editor is shown only once an archive has been chosen. Making the contents
+// of those windows cost a fifth of the start-up, and the toolkit polishes
+// every widget made before the first window is on screen.
 //
-// A window takes part by making its contents in one function, called from
-// its constructor through MakeNow() and from setVisible(true) when it has
-// not run yet. Nothing may reach the contents of a window made while an
-// object of this class lived before the window is shown.
+// A window takes part through LaterContents below. Nothing may reach the
+// contents of a per-use window made while an object of this class lived
+// before the window is shown; a long-lived window that others reach before
+// showing it makes its contents first where they are reached.
 class ContentsWhenShown
 {
 public:
@@ -27,23 +28,46 @@ public:
     static bool MakeNow();
 };
 
-// A per-use window that takes part. Its constructor, having set the window's
-// name, title, size and formats, calls MakeContentsNowOrWhenShown() last;
-// MakeContents() makes the boxes, lists and buttons, once.
-class LaterContentsDialog : public QDialog
+// A window that takes part. Its constructor, having set the window's name,
+// title, size and formats, calls MakeContentsNowOrWhenShown() last;
+// MakeContents() makes the boxes, lists and buttons, once: when the window
+// is first shown, or at once when it is not made at start-up. A window whose
+// contents are reached before it is shown makes them first through
+// MakeContentsOnce().
+template<typename Window>
+class LaterContents : public Window
 {
 public:
-    // Makes the window's contents first if they are not made yet.
-    void setVisible(bool visible) override;
+    void setVisible(bool visible) override
+    {
+        if (visible)
+            MakeContentsOnce();
+        Window::setVisible(visible);
+    }
 
 protected:
-    using QDialog::QDialog;
+    using Window::Window;
 
     virtual void MakeContents() = 0;
-    void MakeContentsNowOrWhenShown();
+
+    void MakeContentsNowOrWhenShown()
+    {
+        if (ContentsWhenShown::MakeNow())
+            MakeContentsOnce();
+    }
+
+    void MakeContentsOnce()
+    {
+        if (m_contentsMade)
+            return;
+        m_contentsMade = true;
+        MakeContents();
+    }
+
     bool ContentsMade() const { return m_contentsMade; }
 
 private:
-    void makeContentsOnce();
     bool m_contentsMade = false;
 };
+
+using LaterContentsDialog = LaterContents<QDialog>;

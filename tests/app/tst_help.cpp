@@ -172,8 +172,11 @@ void TestHelp::helpButtons()
         button = frmCreaArchivio->imgGuida, owner = frmCreaArchivio;
     else if (window == "apriArchivio")
         button = frmApriArchivio->imgGuida, owner = frmApriArchivio;
-    else if (window == "proprietari")
+    else if (window == "proprietari") {
+        // The editor makes its buttons when first shown, as for the user.
+        frmProprietari->show();
         button = frmProprietari->cmdGuida, owner = frmProprietari;
+    }
     else if (window == "apriRegistro")
         button = frmApriRegistro->imgGuida, owner = frmApriRegistro;
     else if (window == "expRegistro") {
@@ -193,6 +196,7 @@ void TestHelp::helpButtons()
 
 void TestHelp::windowsSharingTopics()
 {
+    frmProprietari->show();
     const Shown editor = PressHelp(frmProprietari->cmdGuida);
     const Shown records = PressHelp(frmApriArchivio->imgGuida);
     QCOMPARE(editor.title, records.title);

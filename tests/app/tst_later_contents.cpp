@@ -10,7 +10,9 @@
 #include "checks/ui/TfrmCodFisc.h"
 #include "checks/ui/TfrmIban.h"
 #include "checks/ui/TfrmPartitaIva.h"
+#include "editor/CampiEditor.h"
 #include "editor/ui/TfrmAllegaCartella.h"
+#include "editor/ui/TfrmProprietari.h"
 #include "lookup/ui/TfrmApriCondomino.h"
 #include "lookup/ui/TfrmTrovaCondomini.h"
 #include "output/ui/TfrmExpAnagrafica.h"
@@ -20,18 +22,21 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
 
-std::unique_ptr<QDialog> Make(const QString &kind, const QString &archive)
+std::unique_ptr<QWidget> Make(const QString &kind, const QString &archive)
 {
     if (kind == QLatin1String("search"))
         return std::make_unique<TfrmTrovaCondomini>();
     if (kind == QLatin1String("list"))
         return std::make_unique<TfrmApriCondomino>();
+    if (kind == QLatin1String("record editor"))
+        return std::make_unique<TfrmProprietari>();
     if (kind == QLatin1String("attachments"))
         return std::make_unique<TfrmAllegaCartella>();
     if (kind == QLatin1String("help"))
@@ -51,12 +56,12 @@ std::unique_ptr<QDialog> Make(const QString &kind, const QString &archive)
     ExportWindow *w = kind == QLatin1String("registry export") ? static_cast<ExportWindow *>(new TfrmExpRegistro)
                                                                : static_cast<ExportWindow *>(new TfrmExpAnagrafica);
     w->SetArchivePath(archive);
-    return std::unique_ptr<QDialog>(w);
+    return std::unique_ptr<QWidget>(w);
 }
 
 // The window as it looks once shown (then hidden again, so that the next
 // window shown takes the focus as this one did).
-QImage Shown(QDialog *w)
+QImage Shown(QWidget *w)
 {
     w->show();
     if (!QTest::qWaitForWindowExposed(w))
@@ -81,6 +86,7 @@ private slots:
         QTest::newRow("registry export") << QStringLiteral("registry export");
         QTest::newRow("owners export") << QStringLiteral("owners export");
         QTest::newRow("attachments") << QStringLiteral("attachments");
+        QTest::newRow("record editor") << QStringLiteral("record editor");
         QTest::newRow("help") << QStringLiteral("help");
         QTest::newRow("information") << QStringLiteral("information");
         QTest::newRow("splash") << QStringLiteral("splash");
@@ -97,14 +103,14 @@ private slots:
         WriteArchive(archive, {MakeScheda({{"Condomino", QStringLiteral("Verdi & Rossi")}, {"Citta", "Roma"}}),
                                MakeScheda({{"Condomino", QStringLiteral("Bianchi")}, {"Citta", "Napoli"}})});
 
-        std::unique_ptr<QDialog> held;
+        std::unique_ptr<QWidget> held;
         {
             ContentsWhenShown holding;
             QVERIFY(!ContentsWhenShown::MakeNow());
             held = Make(kind, archive);
         }
         QVERIFY(ContentsWhenShown::MakeNow());
-        const std::unique_ptr<QDialog> whole = Make(kind, archive);
+        const std::unique_ptr<QWidget> whole = Make(kind, archive);
 
         // The window itself is made: its name, title and size; not its parts.
         QVERIFY(held->findChildren<QWidget *>().isEmpty());
@@ -124,6 +130,36 @@ private slots:
         const qsizetype parts = held->findChildren<QWidget *>().size();
         Shown(held.get());
         QCOMPARE(held->findChildren<QWidget *>().size(), parts);
+    }
+
+    // The record editor is a long-lived window that others reach before it is
+    // shown: whatever reaches its boxes makes them first, as made at once.
+    void editorMadeWhenItsBoxesAreReached()
+    {
+        TestEnvironment env;
+        std::unique_ptr<TfrmProprietari> editor;
+        {
+            ContentsWhenShown holding;
+            editor = std::make_unique<TfrmProprietari>();
+        }
+        QVERIFY(editor->findChildren<QWidget *>().isEmpty());
+        QLineEdit *city = editor->Box(TScheda::Citta);
+        QVERIFY(city);
+        QVERIFY(!editor->findChildren<QLineEdit *>().isEmpty());
+        QCOMPARE(city->maxLength(), CampiEditor::Limit(TScheda::Citta));
+        QVERIFY(!editor->HasUnsavedChanges());
+        QVERIFY(editor->cmdSalva);
+
+        // Records loaded into a bare editor.
+        std::unique_ptr<TfrmProprietari> loaded;
+        {
+            ContentsWhenShown holding;
+            loaded = std::make_unique<TfrmProprietari>();
+        }
+        loaded->CaricaScheda(MakeScheda({{"Condomino", QStringLiteral("Bianchi")}, {"Citta", "Napoli"}}), 4);
+        QCOMPARE(loaded->Box(TScheda::Citta)->text(), QStringLiteral("Napoli"));
+        QCOMPARE(loaded->lblPosizione, QStringLiteral("4"));
+        QVERIFY(!loaded->HasUnsavedChanges());
     }
 
     // Holders nest: windows wait until the last one ends.

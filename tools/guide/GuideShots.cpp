@@ -459,8 +459,8 @@ QMap<QString, QImage> ShootAll(const Watcher &watch)
         archivio.Chiudi();
     }
     frmProprietari->lblFile = MainArchive();
+    frmProprietari->show(); // its boxes and buttons are made when first shown
     frmProprietari->lblNome->setText(condominio);
-    frmProprietari->show();
     Settle();
     frmProprietari->CaricaScheda(first, numero);
     Settle();

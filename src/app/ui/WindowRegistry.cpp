@@ -55,8 +55,8 @@ void CreateAll()
     // lay out their boxes' text in their own fonts when first shown.
     TextLayoutWhenShown later;
     // The start-up instances of the per-use windows are never shown (each
-    // use makes its own): those that take part make their contents only if
-    // they are shown.
+    // use makes its own), and the record editor waits for an archive: those
+    // that take part make their contents only when they are shown or reached.
     ContentsWhenShown perUse;
     create(frmAvvio);
     create(frmCambiaPassword);

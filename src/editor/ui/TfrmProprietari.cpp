@@ -103,15 +103,30 @@ int RecordNumber(const QString &text)
 } // namespace
 
 TfrmProprietari::TfrmProprietari(QWidget *parent)
-    : QWidget(parent)
+    : LaterContents<QWidget>(parent)
 {
     setObjectName(QStringLiteral("frmProprietari"));
     setWindowTitle(QStringLiteral(" Vellora 3.0 - Proprietari e Immobili"));
     resize(1016, 713);
     setMouseTracking(true);
-    BuildLayout();
     FormCreate();
+    MakeContentsNowOrWhenShown();
+}
+
+void TfrmProprietari::MakeContents()
+{
+    BuildLayout();
+    for (int i = 0; i < CampiEditor::Count; ++i)
+        m_boxes[std::size_t(i)]->setMaxLength(CampiEditor::Limit(i));
     RememberShown(); // empty boxes: nothing to save yet
+}
+
+void TfrmProprietari::makeContentsFirst() const
+{
+    // The start-up instance makes its boxes when first shown; whatever
+    // reaches them before that (an archive opened on it, a record loaded)
+    // makes them then.
+    const_cast<TfrmProprietari *>(this)->MakeContentsOnce();
 }
 
 GradientWidget *TfrmProprietari::background(const char *name, QRect geometry, QColor top, QColor bottom)
@@ -306,15 +321,11 @@ void TfrmProprietari::BuildLayout()
     GuardedConnect(btnEmail, &PictureButton::clicked, this, &TfrmProprietari::btnEmailClick);
 }
 
-void TfrmProprietari::FormCreate()
-{
-    AppFormats::Install();
-    for (int i = 0; i < CampiEditor::Count; ++i)
-        m_boxes[std::size_t(i)]->setMaxLength(CampiEditor::Limit(i));
-}
+void TfrmProprietari::FormCreate() { AppFormats::Install(); }
 
 QLineEdit *TfrmProprietari::Box(int field) const
 {
+    makeContentsFirst();
     if (field < 0 || field >= CampiEditor::Count)
         return nullptr;
     return m_boxes[std::size_t(field)];
@@ -325,6 +336,7 @@ QLineEdit *TfrmProprietari::Box(int field) const
 
 void TfrmProprietari::SvuotaScheda()
 {
+    makeContentsFirst();
     for (QLineEdit *box : m_boxes)
         box->clear();
     memVisibile = QString::fromLatin1(kMarkerVisible);
@@ -382,6 +394,7 @@ bool TfrmProprietari::ConfirmLeavingRecord()
 
 void TfrmProprietari::OpenArchive(const QString &file, const QString &name, QWidget *source)
 {
+    makeContentsFirst();
     lblFile = file;
     lblNome->setText(name);
     WindowFlow::HandOver(this, source);
@@ -389,6 +402,7 @@ void TfrmProprietari::OpenArchive(const QString &file, const QString &name, QWid
 
 QStringList TfrmProprietari::BoxTexts() const
 {
+    makeContentsFirst();
     QStringList boxes;
     for (QLineEdit *box : m_boxes)
         boxes << box->text();
@@ -397,6 +411,7 @@ QStringList TfrmProprietari::BoxTexts() const
 
 void TfrmProprietari::CaricaScheda(const TScheda &scheda, int numero)
 {
+    makeContentsFirst();
     // setText does not count as typing: a loaded text is shown as stored,
     // even where it breaks a box's typing rule.
     // Each box shows the beginning of its text (setText leaves the cursor at
@@ -420,6 +435,7 @@ void TfrmProprietari::CaricaScheda(const TScheda &scheda, int numero)
 
 TScheda TfrmProprietari::SchedaFromEditor(const QString &visibile) const
 {
+    makeContentsFirst();
     TScheda s;
     for (int i = 0; i < CampiEditor::Count; ++i)
         s.Set(i, m_boxes[std::size_t(i)]->text());

@@ -1,5 +1,6 @@
 #pragma once
 #include "storage/TScheda.h"
+#include "widgets/LaterContents.h"
 #include "widgets/RecordEditor.h"
 
 #include <QColor>
@@ -17,7 +18,7 @@ class QKeyEvent;
 class QLineEdit;
 
 // The record editor: one record of one condominium's archive at a time.
-class TfrmProprietari : public QWidget, public RecordEditor
+class TfrmProprietari : public LaterContents<QWidget>, public RecordEditor
 {
     Q_OBJECT
 public:
@@ -109,6 +110,8 @@ private:
     QStringList m_shown;
 
     void FormCreate();
+    void MakeContents() override;
+    void makeContentsFirst() const;
     void FormShow();
     void FormMouseMove();
     void BuildLayout();
