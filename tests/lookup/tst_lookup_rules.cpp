@@ -97,6 +97,7 @@ private slots:
     void searchUnreadableArchiveFails();
     void searchLargeArchiveInTwoParts();
     void loaderIdenticalLinesOpenTheirOwnRecord();
+    void loaderScanFindsEveryOwnersLine();
     void loaderFallsBackWhenTheFileChanged_data();
     void loaderFallsBackWhenTheFileChanged();
     void loaderReadsTheLinesRecordAsItIsNow_data();
@@ -670,6 +671,50 @@ void TestLookupRules::loaderIdenticalLinesOpenTheirOwnRecord()
         opened.insert(got.Get(TScheda::ViaImmobile));
     }
     QCOMPARE(opened, (QSet<QString>{"Via Roma 1", "Via Roma 3"}));
+}
+
+// The scan for a line skips the records whose owner cannot open it without
+// decoding them: every line must still load the last record that gives it,
+// whatever the owner holds (letters of 0x80..0xFF, exactly 30 characters,
+// more than 30 that agree in the first 30, none at all).
+void TestLookupRules::loaderScanFindsEveryOwnersLine()
+{
+    TestEnvironment env;
+    const QString path = env.path("Condominio.vlr");
+    const QString thirty = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ ABC");
+    QCOMPARE(thirty.size(), 30);
+    const QStringList owners = {
+        QStringLiteral("ROSSI"),
+        QString::fromUtf8("PERRÈ LUCÌA"),
+        QString::fromUtf8("€URO ŠŽŒ SRL"),
+        QStringLiteral("ROSSI MARIO"),
+        thirty,
+        thirty + QStringLiteral("D"),
+        thirty + QStringLiteral("E"),
+        QString(),
+        QStringLiteral("rossi"),
+        QStringLiteral("ROSS"),
+        QStringLiteral("ROSSI"), // a second unit, another line
+    };
+    QList<TScheda> records;
+    for (int i = 0; i < owners.size(); ++i)
+        records << MakeScheda({{"Condomino", owners[i]}, {"Citta", QStringLiteral("Città %1").arg(i % 3)}});
+    WriteArchive(path, records);
+
+    for (int i = 0; i < records.size(); ++i) {
+        const QString line = TextRules::Trim(SummaryLine(records[i]));
+        int expected = 0;
+        for (int j = 0; j < records.size(); ++j)
+            if (TextRules::Trim(SummaryLine(records[j])) == line)
+                expected = j + 1;
+        TScheda got;
+        QCOMPARE(FindChosenRecord(path, line, 0, got), expected);
+        QCOMPARE(got.Get(TScheda::Condomino), owners[expected - 1]);
+    }
+
+    // A line that opens with a character no byte gives loads nothing.
+    TScheda untouched;
+    QCOMPARE(FindChosenRecord(path, QString::fromUtf8("Ж") + SummaryLine(records[0]).mid(1), 0, untouched), 0);
 }
 
 void TestLookupRules::loaderFallsBackWhenTheFileChanged_data()
