@@ -6,6 +6,7 @@
 #include "widgets/GradientWidget.h"
 #include "widgets/LaterContents.h"
 #include "widgets/MessageBox.h"
+#include "widgets/OneLineHeader.h"
 #include "widgets/PictureButton.h"
 #include "widgets/PlainTextDelegate.h"
 #include "widgets/ShowHelp.h"
@@ -77,6 +78,8 @@ void ExportWindow::MakeContents()
     grdRecords->setAlternatingRowColors(true);
     // Most cells hold a short text: painted with one text call each.
     grdRecords->setItemDelegate(new PlainTextDelegate(grdRecords));
+    // Its captions are one line each: measured once, not once a column.
+    grdRecords->setHorizontalHeader(new OneLineHeader(grdRecords));
     grdRecords->verticalHeader()->hide();
     grdRecords->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdRecords->verticalHeader()->setDefaultSectionSize(21);
