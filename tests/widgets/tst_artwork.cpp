@@ -104,7 +104,9 @@ void TestArtwork::bannerInTheWindowsFonts_data()
     QTest::newRow("the fonts the banner would choose") << fittingTitle << fittingLine << true;
     QTest::newRow("a title font too tall for its band") << Sans(40, true) << fittingLine << true;
     QTest::newRow("a line too wide in its font") << fittingTitle << Sans(15, true) << true;
-    QTest::newRow("smaller fonts that fit") << Sans(12, true) << Sans(9, false) << false;
+    // Smaller than the banner's own choice, whatever the fonts of the system.
+    QTest::newRow("smaller fonts that fit") << Sans(fittingTitle.pixelSize() - 4, true)
+                                            << Sans(qMax(6, fittingLine.pixelSize() - 3), false) << false;
 }
 
 void TestArtwork::bannerInTheWindowsFonts()
