@@ -7,7 +7,9 @@
 #include "output/ui/TExcelExport.h"
 #include "storage/SplitScan.h"
 
+#include <QCollator>
 #include <QtTest>
+#include <numeric>
 #include <atomic>
 #include <stdexcept>
 
@@ -78,6 +80,7 @@ private slots:
     void exportOnFullDiskKeepsPreviousFile();
     void sortByOwnerUsesItalianCollation_data();
     void sortByOwnerUsesItalianCollation();
+    void sortByOwnerAsQtsCollator();
     void readSortsLikeTheStringSort_data();
     void readSortsLikeTheStringSort();
     void gridFileEqualsStringFile_data();
@@ -300,6 +303,43 @@ void TestExcelFile::sortByOwnerUsesItalianCollation()
     QStringList plain = owners;
     plain.sort();
     QVERIFY(plain != sorted);
+}
+
+// The owners' order is the one Qt's own case-insensitive collator gives for
+// the same locale, equal names in file order, whatever the names hold:
+// accents, apostrophes and hyphens, digits, blanks, letters outside Italian,
+// and names equal but for case or accents.
+void TestExcelFile::sortByOwnerAsQtsCollator()
+{
+    const auto U = [](const char *s) { return QString::fromUtf8(s); };
+    const QStringList base = {U("Nicolò"), "Nicola", "NICOLA", "nicola", U("Àlfieri"), "Alfonsi", "D'Angelo",
+                              "d'angelo", "Dangelo", "De Angelis", "De-Angelis", "Deangelis", "Condominio 12",
+                              "Condominio 2", "Condominio  2", "  spazi", "Zeta", U("Øster"), U("Straße"), "Strasse",
+                              U("Æsop"), "Aesop", U("Ülker"), "Ulker", U("€uro s.r.l."), "Euro srl", "(Rossi)",
+                              "Rossi & Figli", "ROSSI E FIGLI", "o'neill", "O'Neill", "Oneill", "1000 Lire",
+                              U("Ćirić"), "Ciric", "Z", "", "a", "A", U("à"), U("á"), "ab", "Ab", U("àb")};
+    QStringList owners;
+    for (int round = 0; round < 3; ++round) // equal names several times, far apart in the file
+        for (qsizetype i = 0; i < base.size(); ++i)
+            owners << base[(i * 7 + round * 5) % base.size()];
+    const QLocale italian(QLocale::Italian, QLocale::Italy);
+    QList<QStringList> rows;
+    for (int i = 0; i < owners.size(); ++i)
+        rows.append({QString::number(i + 1), owners[i]});
+    ExportTables::SortByOwner(rows, italian);
+
+    QCollator collator(italian);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QList<int> expected(owners.size());
+    std::iota(expected.begin(), expected.end(), 0);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](int a, int b) { return collator.compare(owners[a], owners[b]) < 0; });
+    QStringList got, want;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        got << rows[i][0] + QLatin1Char(' ') + rows[i][1];
+        want << QString::number(expected[i] + 1) + QLatin1Char(' ') + owners[expected[i]];
+    }
+    QCOMPARE(got, want);
 }
 
 // The export reads the archive and sorts it by owner itself (large tables
