@@ -336,13 +336,23 @@ CopyResult MakeCopy(const CopyOptions &options, const Progress &progress)
     // one shared folder: the name is taken by creating its partial file,
     // which only one of them can do; at every moment the partial or the
     // final file exists, so the other one moves on to the next name.
+    // The partial file is free again once its copy has taken the final
+    // name: a name whose partial file could be made is checked once more,
+    // and given up when its final file is there. While the partial file is
+    // held no other copy can reach the final name.
     QString finalPath, partialPath;
     for (int attempt = 0;; ++attempt) {
         finalPath = destination + FreeName(destination, base, QStringLiteral(".zip"));
         partialPath = finalPath + QStringLiteral(".parziale");
         QFile reserve(partialPath);
-        if (reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            break;
+        if (reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (!QFileInfo::exists(finalPath) && !QFileInfo(finalPath).isSymbolicLink())
+                break;
+            reserve.close();
+            reserve.remove();
+            if (attempt < 9)
+                continue;
+        }
         if (attempt == 9 || !QFileInfo::exists(partialPath)) {
             result.error = QStringLiteral("Impossibile scrivere nella cartella %1: %2")
                                .arg(QDir::toNativeSeparators(options.destination), reserve.errorString());

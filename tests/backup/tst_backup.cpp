@@ -508,7 +508,7 @@ void TestBackup::copiesAtOnceIntoOneFolderKeepApart()
     QStringList printed;
     for (QProcess *p : processes) {
         QVERIFY(p->waitForFinished(120000));
-        QCOMPARE(p->exitCode(), 0);
+        QVERIFY2(p->exitCode() == 0, qPrintable(QString::fromUtf8(p->readAllStandardError())));
         printed << QString::fromUtf8(p->readAllStandardOutput()).trimmed();
         delete p;
     }
