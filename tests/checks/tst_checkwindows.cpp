@@ -282,10 +282,15 @@ void TestCheckWindows::enterMovesFocusToControlla()
     // Enter itself runs no check.
     QVERIFY(MessageBox::TakeShown().isEmpty());
     QVERIFY(w.dialog->isVisible());
-    // Tab is swallowed by the VAT box only.
+    // Tab moves on from every box, the VAT box too, and Escape closes the
+    // window.
     w.box->setFocus();
     QTest::keyClick(w.box, Qt::Key_Tab);
-    QCOMPARE(w.box->hasFocus(), kind == QLatin1String("iva"));
+    QVERIFY(w.controlla->hasFocus());
+    QVERIFY(!w.box->hasFocus());
+    w.box->setFocus();
+    QTest::keyClick(w.box, Qt::Key_Escape);
+    QVERIFY(!w.dialog->isVisible());
 }
 
 void TestCheckWindows::enterThenEnterGivesTheVerdict_data()

@@ -79,6 +79,11 @@ bool TfrmPartitaIva::txtPartitaIvaKeyDown(QKeyEvent *event)
     }
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right)
         return false;
+    // Tab and Shift+Tab move on to the buttons and Escape closes the window,
+    // as in the other two checks: a box that kept them would hold the
+    // keyboard user inside it.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape)
+        return false;
     const QString text = event->text();
     if (text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9')) {
         // A longer number handed over raised the box's limit; typing still
@@ -86,7 +91,7 @@ bool TfrmPartitaIva::txtPartitaIvaKeyDown(QKeyEvent *event)
         const qsizetype kept = txtPartitaIva->text().size() - txtPartitaIva->selectedText().size();
         return kept >= kDigits;
     }
-    // Everything else (letters, blanks, Tab, Home, End, Up, Down, shortcut
+    // Everything else (letters, blanks, Home, End, Up, Down, shortcut
     // keys) is swallowed: the box does not react to it.
     return true;
 }
