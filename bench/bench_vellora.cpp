@@ -425,11 +425,34 @@ qint64 ExportFileSize(const GeneratedArchive &a)
 // The window: from the registry chooser's "Apri", created, its grid filled
 // and painted; then "Esporta", both questions answered Yes, the file written
 // and handed to the (replaced) desktop opener.
+//
+// Both replace the file they wrote in the round before, of the same size,
+// as an export replaces the last one: on some disks giving a file's blocks
+// back costs as much as writing them, and a round where only one of the two
+// paid it would compare unlike work.
 struct ExportRound {
     double read = 0;      // the yardstick's read alone
     double yardstick = 0; // read and safe write
     double window = 0;
 };
+
+// The first byte of a file, 0 when it has none.
+char FirstByte(const QString &path)
+{
+    QFile f(path);
+    char c = 0;
+    return f.open(QIODevice::ReadOnly) && f.getChar(&c) ? c : 0;
+}
+
+// Overwrites the first byte of a file, if there is one, with '#': the file
+// keeps its size and its blocks.
+bool MarkFirstByte(const QString &path)
+{
+    QFile f(path);
+    if (!f.exists())
+        return true;
+    return f.open(QIODevice::ReadWrite) && f.putChar('#') && f.flush();
+}
 
 bool RunExportRound(const GeneratedArchive &a, qint64 fileBytes, QByteArray &readBuffer, const QByteArray &piece,
                     ExportRound &round, std::string &error)
@@ -456,8 +479,13 @@ bool RunExportRound(const GeneratedArchive &a, qint64 fileBytes, QByteArray &rea
     }
     round.yardstick = SecondsSince(t);
 
+    // The last round's export stays, to be replaced; its first byte is
+    // marked so that a file left unwritten is seen.
     const QString out = ExportPath();
-    QFile::remove(out);
+    if (!MarkFirstByte(out)) {
+        error = "the previous export file could not be marked";
+        return false;
+    }
     MessageBox::TakeShown();
     g_setup->opened.clear();
     t.restart();
@@ -475,7 +503,7 @@ bool RunExportRound(const GeneratedArchive &a, qint64 fileBytes, QByteArray &rea
     const QList<MessageBox::Shown> shown = MessageBox::TakeShown();
     const bool written = shown.size() == 2 &&
                          shown[1].text.startsWith(QStringLiteral("Le schede in archivio sono state esportate")) &&
-                         QFileInfo(out).size() == fileBytes && g_setup->opened.size() == 1;
+                         QFileInfo(out).size() == fileBytes && FirstByte(out) == '<' && g_setup->opened.size() == 1;
     if (!ok || rows != a.visible || !written) {
         error = "the export window did not fill its grid and write the file";
         return false;
