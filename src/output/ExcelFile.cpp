@@ -12,6 +12,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -67,6 +68,25 @@ void AppendHead(QByteArray &out, const QString &worksheet, const QList<Column> &
     out += QByteArrayLiteral("</tr>");
 }
 
+// A byte buffer that grows without clearing what it adds: every byte of a
+// piece is written before it is handed over.
+template <typename T> struct UninitializedAllocator : std::allocator<T> {
+    template <typename U> struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <typename U> UninitializedAllocator(const UninitializedAllocator<U> &) noexcept {}
+    template <typename U> void construct(U *p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template <typename U, typename... Args> void construct(U *p, Args &&...args)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using Buffer = std::vector<char, UninitializedAllocator<char>>;
+
 constexpr char kCell[] = "<td style=\"text-align: left;\">";
 constexpr char kCellEnd[] = "</td>";
 constexpr char kTail[] = "</table></body></html>";
@@ -93,7 +113,7 @@ public:
     // been written; piece then holds a buffer to fill next (the one written
     // before, or an empty one). False when a piece was refused; what the
     // sink threw is thrown here.
-    bool give(std::vector<char> &piece, qsizetype n)
+    bool give(Buffer &piece, qsizetype n)
     {
         if (!m_thread.joinable()) {
             try {
@@ -158,7 +178,7 @@ private:
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::vector<char> m_piece; // being written while m_pending
+    Buffer m_piece; // being written while m_pending
     qsizetype m_size = 0;
     bool m_pending = false;
     bool m_stop = false;
@@ -230,7 +250,7 @@ private:
 
     const Sink &m_sink;
     HandOver m_handOver;
-    std::vector<char> m_buf;
+    Buffer m_buf;
     char *m_at = nullptr;
     char *m_end = nullptr;
 };
@@ -248,7 +268,7 @@ bool NeedsEscape(const char *p, std::size_t n)
 // the cell may hold '&', '<' or '>'. The bytes are Windows-1252 already, and
 // decoding then encoding them gives them back unchanged, so they go in as
 // they are. The caller has made room for the cell escaped.
-void PutCellBytes(Pieces &out, QByteArrayView cell, bool escape)
+inline void PutCellBytes(Pieces &out, QByteArrayView cell, bool escape)
 {
     const char *begin = cell.data();
     const char *end = begin + cell.size();
@@ -347,6 +367,39 @@ void PutRow(Pieces &out, const QList<Column> &columns, const ExportTables::Rows 
     out.put("</tr>");
 }
 
+// Whether the columns are the grid's columns 1 and up, each once and in
+// order, as the export tables give them: a row's cells then go out as they
+// lie in its bytes.
+bool GridColumnsInOrder(const QList<Column> &columns, const ExportTables::Rows &rows)
+{
+    if (columns.size() != rows.columnCount() - 1)
+        return false;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i].gridColumn != i + 1)
+            return false;
+    return true;
+}
+
+// PutRow for columns in order: room is made once for the whole row (its
+// markup, and its bytes escaped at worst), and each cell follows the one
+// before it in the row's bytes.
+void PutRowInOrder(Pieces &out, const ExportTables::Rows &rows, int row, int cells)
+{
+    const QByteArrayView text = rows.rowBytes(row);
+    const bool escape = NeedsEscape(text.data(), std::size_t(text.size()));
+    const quint16 *ends = rows.cellEnds(row);
+    out.room(16 + cells * kCellMarkup + (escape ? 5 : 1) * text.size());
+    out.put("<tr>");
+    qsizetype start = 0;
+    for (int i = 0; i < cells; ++i) {
+        out.put(kCell);
+        PutCellBytes(out, QByteArrayView(text.data() + start, ends[i] - start), escape);
+        start = ends[i];
+        out.put(kCellEnd);
+    }
+    out.put("</tr>");
+}
+
 } // namespace
 
 QByteArray Build(const QString &worksheet, const QList<Column> &columns, const QList<QStringList> &rows)
@@ -374,9 +427,13 @@ bool Write(const QString &worksheet, const QList<Column> &columns, const ExportT
     AppendHead(head, worksheet, columns);
     out.put(head);
     const bool edits = rows.hasEdits();
+    const bool inOrder = !edits && GridColumnsInOrder(columns, rows);
+    const int cells = int(columns.size());
     for (int r = 0; r < rows.rowCount(); ++r) {
         if (edits)
             PutEditedRow(out, columns, rows, r);
+        else if (inOrder)
+            PutRowInOrder(out, rows, r, cells);
         else
             PutRow(out, columns, rows, r);
         if (!out.flushIfFull())

@@ -83,6 +83,11 @@ public:
         return QByteArrayView(m_text.constData() + m_rowStart[stored],
                               cells == 0 ? 0 : m_cellEnd[qsizetype(stored) * cells + cells - 1]);
     }
+    // Where the row's cells end in rowBytes(), columns 1 and up in order.
+    const quint16 *cellEnds(int row) const
+    {
+        return m_cellEnd.constData() + qsizetype(m_order[row]) * (m_table->columns.size() - 1);
+    }
     // Whether any cell holds an edit.
     bool hasEdits() const { return !m_edits.isEmpty(); }
     // The row's sequence number (column 0).
