@@ -303,16 +303,53 @@ void Rows::appendRecord(const char *record)
     m_text.resize(rowStart + (at - begin));
 }
 
+namespace {
+// Whether the collation of a locale ignoring case makes equal keys of two
+// names that differ only in the case of the letters A-Z. The owners' order
+// ignores case, and under Italian or English rules a letter's case is only
+// a tertiary difference; other languages may tell letters apart by it (the
+// Turkish dotless i), so they are not assumed to.
+bool AsciiCaseIsTertiary(const QLocale &locale)
+{
+    return locale.language() == QLocale::Italian || locale.language() == QLocale::English;
+}
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c | 0x20) : c; }
+
+// The hash of a name with its letters A-Z made small.
+std::size_t FoldedHash(QByteArrayView name)
+{
+    char folded[256];
+    const qsizetype n = std::min<qsizetype>(name.size(), qsizetype(sizeof folded));
+    for (qsizetype i = 0; i < n; ++i)
+        folded[i] = FoldAscii(name[i]);
+    return qHash(QByteArrayView(folded, n)) ^ std::size_t(name.size());
+}
+
+bool EqualFolded(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (FoldAscii(a[i]) != FoldAscii(b[i]))
+            return false;
+    return true;
+}
+} // namespace
+
 void Rows::sortByOwner()
 {
     const QLocale locale = SortLocale();
     const int count = rowCount();
     // An owner of several units has the same name on each of their records,
-    // and equal bytes make equal keys: one sort key a distinct name. The
-    // rows are still in file order here. The names seen are kept in a table
-    // of their own (open addressing, at least twice as many places as rows,
-    // each place a name's hash and number): a row's name is compared with
-    // another's bytes only when their hashes agree.
+    // and equal bytes make equal keys: one sort key a distinct name. Where
+    // the case of A-Z makes no difference to the keys, names that differ
+    // only in it count as one name too (an owner typed once in capitals and
+    // once not). The rows are still in file order here. The names seen are
+    // kept in a table of their own (open addressing, at least twice as many
+    // places as rows, each place a name's hash and number): a row's name is
+    // compared with another's bytes only when their hashes agree.
+    const bool fold = AsciiCaseIsTertiary(locale);
     struct Slot {
         std::size_t hash = 0;
         int name = -1;
@@ -324,7 +361,7 @@ void Rows::sortByOwner()
     nameRow.reserve(static_cast<std::size_t>(count));
     for (int r = 0; r < count; ++r) {
         const QByteArrayView name = bytes(r, 1);
-        const std::size_t hash = qHash(name);
+        const std::size_t hash = fold ? FoldedHash(name) : qHash(name);
         std::size_t at = hash & (width - 1);
         for (;; at = (at + 1) & (width - 1)) {
             Slot &slot = found[at];
@@ -333,7 +370,9 @@ void Rows::sortByOwner()
                 nameRow.push_back(r);
                 break;
             }
-            if (slot.hash == hash && bytes(nameRow[std::size_t(slot.name)], 1) == name)
+            if (slot.hash == hash &&
+                (fold ? EqualFolded(bytes(nameRow[std::size_t(slot.name)], 1), name)
+                      : bytes(nameRow[std::size_t(slot.name)], 1) == name))
                 break;
         }
         rowName[std::size_t(r)] = found[at].name;

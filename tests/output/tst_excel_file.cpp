@@ -349,23 +349,35 @@ void TestExcelFile::readSortsLikeTheStringSort_data()
 {
     QTest::addColumn<int>("records");
     QTest::addColumn<int>("numbered"); // owners get a number below this; 0: the ten names alone
-    QTest::newRow("small table") << 40 << 0;
-    QTest::newRow("large table, ten owners") << 4001 << 0;
+    QTest::addColumn<QStringList>("more"); // names besides the ten
+    QTest::newRow("small table") << 40 << 0 << QStringList();
+    QTest::newRow("large table, ten owners") << 4001 << 0 << QStringList();
     // Thousands of distinct names: their keys are made in two halves, and
     // names that differ only in case ("Esposito Lia 7", "esposito lia 7")
     // are distinct bytes with equal keys, in file order.
-    QTest::newRow("large table, keys made in two halves") << 6007 << 2903;
+    QTest::newRow("large table, keys made in two halves") << 6007 << 2903 << QStringList();
+    // Names one bit apart where only a letter's case is: brackets and
+    // braces, @ and `, ^ and ~, the accented capitals and small letters,
+    // ß and ÿ, × and ÷. Only the case of A-Z may make two names one.
+    const auto U = [](const char *s) { return QString::fromUtf8(s); };
+    QTest::newRow("names a bit apart") << 300 << 0
+                                       << QStringList{"Rossi {B}", "Rossi [B]", "rossi [b]", "Conti`", "Conti@",
+                                                      "CONTI@", "Neri~", "Neri^", U("Ègli"), U("ègli"), U("EGLI"),
+                                                      U("Weiß"), U("Weiÿ"), U("Lotto 2÷3"), U("Lotto 2×3"),
+                                                      U("LOTTO 2×3")};
 }
 
 void TestExcelFile::readSortsLikeTheStringSort()
 {
     QFETCH(int, records);
     QFETCH(int, numbered);
-    const QStringList names = {QString::fromUtf8("Èrcole Bianchi"), QStringLiteral("D'Angelo Anna"),
-                               QStringLiteral("de Luca Pia"),       QString::fromUtf8("Nicolò Verdi"),
-                               QStringLiteral("ZETA ZENO"),         QStringLiteral("abate Ugo"),
-                               QStringLiteral("Nicola Verdi"),      QString::fromUtf8("Àlfieri Rita"),
-                               QStringLiteral("Esposito Lia"),      QStringLiteral("esposito lia")};
+    QFETCH(QStringList, more);
+    const QStringList names = QStringList{QString::fromUtf8("Èrcole Bianchi"), QStringLiteral("D'Angelo Anna"),
+                                          QStringLiteral("de Luca Pia"),       QString::fromUtf8("Nicolò Verdi"),
+                                          QStringLiteral("ZETA ZENO"),         QStringLiteral("abate Ugo"),
+                                          QStringLiteral("Nicola Verdi"),      QString::fromUtf8("Àlfieri Rita"),
+                                          QStringLiteral("Esposito Lia"),      QStringLiteral("esposito lia")} +
+                              more;
     TestEnvironment env;
     const QString path = env.path("S.vlr");
     QList<TScheda> schede;
