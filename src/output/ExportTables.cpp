@@ -11,10 +11,14 @@
 #endif
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <mutex>
+#include <system_error>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ExportTables {
@@ -337,6 +341,80 @@ bool EqualFolded(QByteArrayView a, QByteArrayView b)
 }
 } // namespace
 
+namespace {
+// The thread that makes the second half of the sort keys. It is started
+// before the names are known and waits to be given its half; an empty half
+// lets it end. Whatever it throws is thrown again by join().
+class KeyThread
+{
+public:
+    KeyThread() = default;
+    KeyThread(const KeyThread &) = delete;
+    KeyThread &operator=(const KeyThread &) = delete;
+    ~KeyThread()
+    {
+        release(0, 0);
+        if (m_thread.joinable())
+            m_thread.join(); // an unwinding caller has a failure of its own
+    }
+
+    template <typename Work> void start(Work work)
+    {
+        try {
+            m_thread = std::thread([this, work] {
+                try {
+                    work();
+                } catch (...) { // out of memory: handed back by join()
+                    m_failed = std::current_exception();
+                }
+            });
+        } catch (const std::system_error &) { // no thread: the caller makes every key
+        }
+    }
+    bool joinable() const { return m_thread.joinable(); }
+
+    // Gives the thread the names [from, to); only the first call counts.
+    void release(int from, int to)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_released)
+                return;
+            m_from = from;
+            m_to = to;
+            m_released = true;
+        }
+        m_changed.notify_one();
+    }
+    // In the thread: waits for its names; false when there are none.
+    bool wait(int &from, int &to)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_released; });
+        from = m_from;
+        to = m_to;
+        return from < to;
+    }
+    // Waits for the thread to end; throws what it threw.
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_failed)
+            std::rethrow_exception(std::exchange(m_failed, nullptr));
+    }
+
+private:
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_released = false;
+    int m_from = 0;
+    int m_to = 0;
+    std::exception_ptr m_failed;
+};
+} // namespace
+
 void Rows::sortByOwner()
 {
     const QLocale locale = SortLocale();
@@ -350,6 +428,39 @@ void Rows::sortByOwner()
     // places as rows, each place a name's hash and number): a row's name is
     // compared with another's bytes only when their hashes agree.
     const bool fold = AsciiCaseIsTertiary(locale);
+
+    // One sort key a distinct name; then the names in key order (equal keys
+    // by first appearance). The keys and their sort are most of the work
+    // and independent of each other: many names make the second half's keys
+    // on another thread, each half with a collator of its own, and sort each
+    // half there; the two sorted halves are then merged.
+    std::vector<int> nameRow; // a row holding each distinct name
+    nameRow.reserve(static_cast<std::size_t>(count));
+    std::vector<std::optional<OwnerCollator::Key>> keys;
+    std::vector<int> byKey;
+    const auto before = [&keys](int a, int b) {
+        const int c = OwnerCollator::compare(*keys[std::size_t(a)], *keys[std::size_t(b)]);
+        return c != 0 ? c < 0 : a < b;
+    };
+    const auto makeKeys = [&](const OwnerCollator &with, int from, int to) {
+        for (int n = from; n < to; ++n)
+            keys[std::size_t(n)].emplace(with.key(cell(nameRow[std::size_t(n)], 1)));
+        std::sort(byKey.begin() + from, byKey.begin() + to, before);
+    };
+    constexpr int kAlone = 2000; // names below this: a thread costs more than it saves
+    // The second thread is started before the names are counted, when the
+    // rows are enough for it to be needed: it opens its collator while the
+    // names' table is made, and then waits for its half.
+    KeyThread second;
+    if (count >= kAlone)
+        second.start([&] {
+            const OwnerCollator with(locale);
+            int from = 0;
+            int to = 0;
+            if (second.wait(from, to))
+                makeKeys(with, from, to);
+        });
+    const OwnerCollator collator(locale);
     struct Slot {
         std::size_t hash = 0;
         int name = -1;
@@ -357,8 +468,6 @@ void Rows::sortByOwner()
     const std::size_t width = std::bit_ceil(std::size_t(count) * 2 + 1);
     std::vector<Slot> found(width);
     std::vector<int> rowName(static_cast<std::size_t>(count));
-    std::vector<int> nameRow; // a row holding each distinct name
-    nameRow.reserve(static_cast<std::size_t>(count));
     for (int r = 0; r < count; ++r) {
         const QByteArrayView name = bytes(r, 1);
         const std::size_t hash = fold ? FoldedHash(name) : qHash(name);
@@ -378,49 +487,14 @@ void Rows::sortByOwner()
         rowName[std::size_t(r)] = found[at].name;
     }
     const int names = int(nameRow.size());
-    std::vector<std::optional<OwnerCollator::Key>> keys(static_cast<std::size_t>(names));
-    // The names in key order (equal keys by first appearance).
-    std::vector<int> byKey(static_cast<std::size_t>(names));
+    keys.resize(static_cast<std::size_t>(names));
+    byKey.resize(static_cast<std::size_t>(names));
     for (int n = 0; n < names; ++n)
         byKey[std::size_t(n)] = n;
-    const auto before = [&keys](int a, int b) {
-        const int c = OwnerCollator::compare(*keys[std::size_t(a)], *keys[std::size_t(b)]);
-        return c != 0 ? c < 0 : a < b;
-    };
-    // The keys and their sort are most of the work and independent of each
-    // other: many names make the second half's keys on another thread, each
-    // half with a collator of its own, and sort each half there; the two
-    // sorted halves are then merged.
-    const auto makeKeys = [&](int from, int to) {
-        const OwnerCollator collator(locale);
-        for (int n = from; n < to; ++n)
-            keys[std::size_t(n)].emplace(collator.key(cell(nameRow[std::size_t(n)], 1)));
-        std::sort(byKey.begin() + from, byKey.begin() + to, before);
-    };
-    constexpr int kAlone = 2000; // below this a thread costs more than it saves
-    const int half = names >= kAlone ? names / 2 : names;
-    std::thread second;
-    std::exception_ptr secondFailed;
-    if (half < names) {
-        second = std::thread([&] {
-            try {
-                makeKeys(half, names);
-            } catch (...) { // out of memory: handed back to the caller below
-                secondFailed = std::current_exception();
-            }
-        });
-    }
-    try {
-        makeKeys(0, half);
-    } catch (...) {
-        if (second.joinable())
-            second.join();
-        throw;
-    }
-    if (second.joinable())
-        second.join();
-    if (secondFailed)
-        std::rethrow_exception(secondFailed);
+    const int half = names >= kAlone && second.joinable() ? names / 2 : names;
+    second.release(half, names);
+    makeKeys(collator, 0, half);
+    second.join();
     std::inplace_merge(byKey.begin(), byKey.begin() + half, byKey.end(), before);
 
     // Names whose keys compare equal share a rank.
