@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -28,6 +29,34 @@ QStyle *StyleOf(const QStyleOptionViewItem &opt)
     return opt.widget ? opt.widget->style() : QApplication::style();
 }
 } // namespace
+
+qreal PlainTextDelegate::LatinWidthBound(const QFont &font, const QString &text)
+{
+    // The advances of the last font asked about, each measured when first
+    // needed (a grid has one font); NaN: not measured yet.
+    static QFont cachedFont;
+    static std::array<qreal, 256> advances;
+    static bool cached = false;
+    if (!cached || !(font == cachedFont)) {
+        cachedFont = font;
+        advances.fill(std::nan(""));
+        cached = true;
+    }
+    const QFontMetricsF metrics(font);
+    qreal width = 0;
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if (u > 0xFF)
+            return -1;
+        qreal &advance = advances[u];
+        if (std::isnan(advance))
+            advance = metrics.horizontalAdvance(c);
+        width += advance;
+    }
+    if (text.size() > 1)
+        width += (text.size() - 1) * metrics.height() / 4;
+    return width;
+}
 
 bool PlainTextDelegate::DrawsItself(const QStyleOptionViewItem &opt)
 {
@@ -55,6 +84,10 @@ bool PlainTextDelegate::DrawsItself(const QStyleOptionViewItem &opt)
     const QFontMetricsF metrics(opt.font);
     const int room = TextRect(opt, StyleOf(opt)).width();
     if (opt.text.size() * metrics.maxWidth() + 2 <= room)
+        return true;
+    // Nor than the sum of its own characters' widths, give or take kerning.
+    const qreal bound = LatinWidthBound(opt.font, opt.text);
+    if (bound >= 0 && bound + 2 <= room)
         return true;
     return metrics.horizontalAdvance(opt.text) + 2 <= room;
 }

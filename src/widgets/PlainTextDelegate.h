@@ -18,4 +18,10 @@ public:
     // Whether paint() draws the item of this option (as initStyleOption
     // fills it for the item) itself rather than through the style.
     static bool DrawsItself(const QStyleOptionViewItem &option);
+
+    // The most a text of Latin-1 characters can measure in the font: each
+    // character's own advance, plus a quarter of the line's height between
+    // neighbours for kerning (fonts move a pair together or apart by a
+    // small part of that). Negative for a text with other characters.
+    static qreal LatinWidthBound(const QFont &font, const QString &text);
 };

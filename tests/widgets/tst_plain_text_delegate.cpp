@@ -154,6 +154,50 @@ private slots:
         }
     }
 
+    // The quick bound that spares most cells a measurement is never under
+    // the width the text really takes: over every pair of printable Latin-1
+    // characters (where a font's kerning moves letters apart, if anywhere)
+    // and over whole names, in the fonts the grids use here.
+    void latinBoundIsNeverUnderTheWidth_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::newRow("application font") << QApplication::font();
+        QTest::newRow("bold, larger") << Bold(11);
+        QFont small = QApplication::font();
+        small.setPixelSize(8);
+        QTest::newRow("8 pixels") << small;
+        QFont verdana(QStringLiteral("Verdana"));
+        verdana.setPixelSize(11);
+        QTest::newRow("Verdana or its substitute, 11 pixels") << verdana;
+    }
+    void latinBoundIsNeverUnderTheWidth()
+    {
+        QFETCH(QFont, font);
+        const QFontMetricsF metrics(font);
+        QString printable;
+        for (ushort u = 0x20; u <= 0xFF; ++u)
+            if (u < 0x7F || u >= 0xA0)
+                printable += QChar(u);
+        int checked = 0;
+        for (QChar a : printable) {
+            for (QChar b : printable) {
+                const QString pair = QString(a) + b;
+                const qreal bound = PlainTextDelegate::LatinWidthBound(font, pair);
+                QVERIFY2(bound >= metrics.horizontalAdvance(pair), qPrintable(pair));
+                ++checked;
+            }
+        }
+        QCOMPARE(checked, printable.size() * printable.size());
+        for (const QString &text : {QStringLiteral("Città di residenza àèéìòù"), QStringLiteral("AVAVAVA WAWAWA ToTo"),
+                                    QStringLiteral("RSSMRA80A01H501U"), QStringLiteral("mario.rossi@pec.example.it"),
+                                    QStringLiteral("  Piano 2  "), QStringLiteral("L'Aquila, ¡¿«»ÆØßÿ×÷")}) {
+            QVERIFY2(PlainTextDelegate::LatinWidthBound(font, text) >= metrics.horizontalAdvance(text), qPrintable(text));
+        }
+        // A character beyond Latin-1 gives no bound; nothing gives nothing.
+        QVERIFY(PlainTextDelegate::LatinWidthBound(font, QStringLiteral("Łódź")) < 0);
+        QCOMPARE(PlainTextDelegate::LatinWidthBound(font, QString()), 0.0);
+    }
+
     // A text drawn somewhere else than the style draws it changes the
     // picture: the comparison above sees a misplaced line.
     void comparisonSeesAMisplacedText()
