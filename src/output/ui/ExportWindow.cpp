@@ -8,6 +8,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/OneLineHeader.h"
 #include "widgets/PictureButton.h"
+#include "widgets/FilledGridTableView.h"
 #include "widgets/PlainTextDelegate.h"
 #include "widgets/ShowHelp.h"
 #include "output/ui/ExportGridModel.h"
@@ -73,7 +74,8 @@ void ExportWindow::MakeContents()
     GuardedConnect(cmdEsci, &PictureButton::clicked, this, &ExportWindow::cmdEsciClick);
 
     model = new ExportGridModel(m_table, this);
-    grdRecords = new QTableView(panContainer);
+    // Its grid lines are filled rectangles, not lines drawn pixel by pixel.
+    grdRecords = new FilledGridTableView(panContainer);
     grdRecords->setObjectName(QStringLiteral("grdRecords"));
     grdRecords->setAlternatingRowColors(true);
     // Most cells hold a short text: painted with one text call each.
