@@ -64,12 +64,33 @@ const char *const kFullDiskNotice = "non è stato possibile aggiornarne lo stori
 QString ChangeInTurn(const QString &path, const QString &who, int steps)
 {
     for (int i = 0; i < steps; ++i) {
-        QProcess p;
-        p.start(QStringLiteral(VELLORA_CLI_PATH), {"set", path, "1", "-"});
-        p.write(QStringLiteral("{\"Note\":\"%1 passo %2\"}").arg(who).arg(i).toUtf8());
-        p.closeWriteChannel();
-        if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            return who + QStringLiteral(": ") + QString::fromUtf8(p.readAllStandardError());
+        // A process that never ran (it could not be started, or Windows
+        // could not load its libraries: STATUS_DLL_INIT_FAILED, which a
+        // loaded machine under Wine can give) changed nothing and is started
+        // again; any other end is the program's and is told, with its exit
+        // code.
+        constexpr int kDllInitFailed = int(0xC0000142);
+        for (int attempt = 1;; ++attempt) {
+            QProcess p;
+            p.start(QStringLiteral(VELLORA_CLI_PATH), {"set", path, "1", "-"});
+            p.write(QStringLiteral("{\"Note\":\"%1 passo %2\"}").arg(who).arg(i).toUtf8());
+            p.closeWriteChannel();
+            const bool finished = p.waitForFinished(120000);
+            const bool neverRan = p.error() == QProcess::FailedToStart ||
+                                  (finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == kDllInitFailed);
+            if (neverRan && attempt < 3)
+                continue;
+            if (finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+                break;
+            return QStringLiteral("%1, step %2, attempt %3: exit %4, %5%6: %7")
+                .arg(who)
+                .arg(i)
+                .arg(attempt)
+                .arg(p.exitCode())
+                .arg(p.exitStatus() == QProcess::NormalExit ? QStringLiteral("ended") : QStringLiteral("crashed"))
+                .arg(p.error() == QProcess::UnknownError ? QString() : QStringLiteral(" (") + p.errorString() + QLatin1Char(')'))
+                .arg(QString::fromUtf8(p.readAllStandardError()));
+        }
     }
     return {};
 }
