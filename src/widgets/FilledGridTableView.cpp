@@ -45,18 +45,16 @@ void FilledGridTableView::paintEvent(QPaintEvent *event)
     // The view draws its lines through the middle of their pixels, and the
     // edge lines of hidden headers on their pixels' corners; unscaled, both
     // cover the same whole pixels.
-    const auto line = [&](int x1, int y1, int x2, int y2) {
+    const auto draw = [&](int x1, int y1, int x2, int y2, bool throughMiddle) {
         if (fill)
             painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), color);
-        else
+        else if (throughMiddle)
             painter.drawLine(QLineF(x1, y1, x2, y2).translated(0.5, 0.5));
-    };
-    const auto edge = [&](int x1, int y1, int x2, int y2) {
-        if (fill)
-            painter.fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), color);
         else
             painter.drawLine(x1, y1, x2, y2);
     };
+    const auto line = [&](int x1, int y1, int x2, int y2) { draw(x1, y1, x2, y2, true); };
+    const auto edge = [&](int x1, int y1, int x2, int y2) { draw(x1, y1, x2, y2, false); };
     const bool edgesWhenHidden = style()->styleHint(QStyle::SH_Table_AlwaysDrawLeftTopGridLines, &option, this);
 
     const bool rightToLeft = isRightToLeft();
