@@ -1,5 +1,7 @@
 #include "output/ExportTables.h"
 
+#include "output/LatinSortKeys.h"
+
 #include "storage/Cp1252.h"
 #include "storage/SplitScan.h"
 
@@ -14,6 +16,8 @@
 #include <condition_variable>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <system_error>
 #include <optional>
@@ -191,6 +195,30 @@ private:
 };
 #endif
 
+#ifndef Q_OS_WIN
+// The collator's ranks of texts: equal for equal texts, lower first.
+std::vector<int> CollatorRanks(const OwnerCollator &collator, const QStringList &texts)
+{
+    std::vector<OwnerCollator::Key> keys;
+    keys.reserve(std::size_t(texts.size()));
+    for (const QString &text : texts)
+        keys.push_back(collator.key(text));
+    std::vector<int> order(keys.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::sort(order.begin(), order.end(),
+              [&](int a, int b) { return OwnerCollator::compare(keys[std::size_t(a)], keys[std::size_t(b)]) < 0; });
+    std::vector<int> rank(keys.size());
+    int current = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && OwnerCollator::compare(keys[std::size_t(order[i - 1])], keys[std::size_t(order[i])]) != 0)
+            ++current;
+        rank[std::size_t(order[i])] = current;
+    }
+    return rank;
+}
+#endif
+
 } // namespace
 
 void SortByOwner(QList<QStringList> &rows) { SortByOwner(rows, SortLocale()); }
@@ -339,6 +367,34 @@ bool EqualFolded(QByteArrayView a, QByteArrayView b)
             return false;
     return true;
 }
+
+// The table of Latin keys for the owners' order under a locale, made once
+// for each locale and kept; null where that order cannot be had from it.
+// Only Italian and English are tried (their collation is the Unicode one
+// for these characters). Windows' own order sets hyphens and apostrophes
+// apart from other signs, so its keys are always the collator's.
+const LatinSortKeys *LatinKeys(const QLocale &locale)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(locale);
+    return nullptr;
+#else
+    if (!AsciiCaseIsTertiary(locale))
+        return nullptr;
+    static std::mutex mutex;
+    static std::map<QString, std::unique_ptr<LatinSortKeys>> tables;
+    const std::lock_guard<std::mutex> lock(mutex);
+    const QString name = locale.bcp47Name();
+    auto it = tables.find(name);
+    if (it == tables.end()) {
+        const OwnerCollator collator(locale);
+        it = tables.emplace(name, LatinSortKeys::Calibrate([&collator](const QStringList &texts) {
+                                 return CollatorRanks(collator, texts);
+                             })).first;
+    }
+    return it->second.get();
+#endif
+}
 } // namespace
 
 namespace {
@@ -430,10 +486,14 @@ void Rows::sortByOwner()
     const bool fold = AsciiCaseIsTertiary(locale);
 
     // One sort key a distinct name; then the names in key order (equal keys
-    // by first appearance). The keys and their sort are most of the work
-    // and independent of each other: many names make the second half's keys
-    // on another thread, each half with a collator of its own, and sort each
-    // half there; the two sorted halves are then merged.
+    // by first appearance). Names in the letters and signs of Latin-1 get
+    // keys from a table (LatinSortKeys) where the locale's collation allows
+    // it, which is many times quicker than the collator. Otherwise the keys
+    // and their sort are most of the work and independent of each other:
+    // many names make the second half's keys on another thread, each half
+    // with a collator of its own, and sort each half there; the two sorted
+    // halves are then merged.
+    const LatinSortKeys *const latin = LatinKeys(locale);
     std::vector<int> nameRow; // a row holding each distinct name
     nameRow.reserve(static_cast<std::size_t>(count));
     std::vector<std::optional<OwnerCollator::Key>> keys;
@@ -450,9 +510,10 @@ void Rows::sortByOwner()
     constexpr int kAlone = 2000; // names below this: a thread costs more than it saves
     // The second thread is started before the names are counted, when the
     // rows are enough for it to be needed: it opens its collator while the
-    // names' table is made, and then waits for its half.
+    // names' table is made, and then waits for its half. With the table of
+    // Latin keys it is started only if a name turns out to need the collator.
     KeyThread second;
-    if (count >= kAlone)
+    const auto startSecond = [&] {
         second.start([&] {
             const OwnerCollator with(locale);
             int from = 0;
@@ -460,7 +521,9 @@ void Rows::sortByOwner()
             if (second.wait(from, to))
                 makeKeys(with, from, to);
         });
-    const OwnerCollator collator(locale);
+    };
+    if (count >= kAlone && !latin)
+        startSecond();
     struct Slot {
         std::size_t hash = 0;
         int name = -1;
@@ -487,22 +550,67 @@ void Rows::sortByOwner()
         rowName[std::size_t(r)] = found[at].name;
     }
     const int names = int(nameRow.size());
-    keys.resize(static_cast<std::size_t>(names));
     byKey.resize(static_cast<std::size_t>(names));
     for (int n = 0; n < names; ++n)
         byKey[std::size_t(n)] = n;
-    const int half = names >= kAlone && second.joinable() ? names / 2 : names;
-    second.release(half, names);
-    makeKeys(collator, 0, half);
-    second.join();
-    std::inplace_merge(byKey.begin(), byKey.begin() + half, byKey.end(), before);
+
+    std::string latinKeys;
+    std::vector<std::size_t> latinEnd;
+    bool useLatin = latin != nullptr;
+    if (useLatin) {
+        latinKeys.reserve(std::size_t(names) * 48);
+        latinEnd.reserve(std::size_t(names) + 1);
+        latinEnd.push_back(0);
+        for (int n = 0; n < names && useLatin; ++n) {
+            useLatin = latin->append(bytes(nameRow[std::size_t(n)], 1), latinKeys);
+            latinEnd.push_back(latinKeys.size());
+        }
+    }
+    const auto latinKey = [&](int n) {
+        const std::size_t from = latinEnd[std::size_t(n)];
+        return std::string_view(latinKeys.data() + from, latinEnd[std::size_t(n) + 1] - from);
+    };
+    // Whether the names a and b have equal keys, a being before b.
+    std::function<bool(int, int)> sameKey;
+    if (useLatin) {
+        // Sorted by the keys' first characters as a number, most names
+        // told apart without reading their keys.
+        struct Named {
+            std::uint64_t prefix;
+            int name;
+        };
+        std::vector<Named> named(static_cast<std::size_t>(names));
+        for (int n = 0; n < names; ++n)
+            named[std::size_t(n)] = {LatinSortKeys::Prefix(latinKey(n)), n};
+        std::sort(named.begin(), named.end(), [&](const Named &a, const Named &b) {
+            if (a.prefix != b.prefix)
+                return a.prefix < b.prefix;
+            const int c = LatinSortKeys::compare(latinKey(a.name), latinKey(b.name));
+            return c != 0 ? c < 0 : a.name < b.name;
+        });
+        for (int n = 0; n < names; ++n)
+            byKey[std::size_t(n)] = named[std::size_t(n)].name;
+        sameKey = [&](int a, int b) { return latinKey(a) == latinKey(b); };
+    } else {
+        if (count >= kAlone && !second.joinable())
+            startSecond();
+        keys.resize(static_cast<std::size_t>(names));
+        const OwnerCollator collator(locale);
+        const int half = names >= kAlone && second.joinable() ? names / 2 : names;
+        second.release(half, names);
+        makeKeys(collator, 0, half);
+        second.join();
+        std::inplace_merge(byKey.begin(), byKey.begin() + half, byKey.end(), before);
+        sameKey = [&](int a, int b) {
+            return OwnerCollator::compare(*keys[std::size_t(a)], *keys[std::size_t(b)]) == 0;
+        };
+    }
 
     // Names whose keys compare equal share a rank.
     std::vector<int> rank(static_cast<std::size_t>(names));
     int ranks = 0;
     for (int i = 0; i < names; ++i) {
-        if (i > 0 && OwnerCollator::compare(*keys[std::size_t(byKey[std::size_t(i - 1)])],
-                                            *keys[std::size_t(byKey[std::size_t(i)])]) != 0)
+        if (i > 0 && !sameKey(byKey[std::size_t(i - 1)], byKey[std::size_t(i)]))
             ++ranks;
         rank[std::size_t(byKey[std::size_t(i)])] = ranks;
     }

@@ -355,7 +355,11 @@ void TestExcelFile::readSortsLikeTheStringSort_data()
     // Thousands of distinct names: their keys are made in two halves, and
     // names that differ only in case ("Esposito Lia 7", "esposito lia 7")
     // are distinct bytes with equal keys, in file order.
-    QTest::newRow("large table, keys made in two halves") << 6007 << 2903 << QStringList();
+    QTest::newRow("large table, many names") << 6007 << 2903 << QStringList();
+    // One name the table of Latin keys has no weights for (ß) leaves every
+    // key to the collator, made in two halves.
+    QTest::newRow("large table, keys made in two halves by the collator")
+        << 6007 << 2903 << QStringList{QString::fromUtf8("Weiß")};
     // Names one bit apart where only a letter's case is: brackets and
     // braces, @ and `, ^ and ~, the accented capitals and small letters,
     // ß and ÿ, × and ÷. Only the case of A-Z may make two names one.
