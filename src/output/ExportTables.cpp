@@ -275,6 +275,14 @@ QString Rows::cell(int row, int column) const
     return Cp1252::Decode(b.data(), int(b.size()));
 }
 
+bool Rows::cellsTrimmed() const
+{
+    for (qsizetype i = 1; i < m_table->columns.size(); ++i)
+        if (m_table->columns[i].fields.size() != 1)
+            return false;
+    return true;
+}
+
 void Rows::setCell(int row, int column, const QString &text) { m_edits.insert(editKey(m_order[row], column), text); }
 
 QList<QStringList> Rows::toStringLists() const
@@ -640,7 +648,7 @@ void Rows::prepare(qint64 expectedRows)
     m_rowStart.reserve(expectedRows);
     m_order.reserve(expectedRows);
     m_cellEnd.reserve(expectedRows * (m_table->columns.size() - 1));
-    m_text.reserve(expectedRows * 160);
+    m_text.reserve(expectedRows * 256);
     m_longestRow = 0;
     m_spans.clear();
     for (qsizetype i = 1; i < m_table->columns.size(); ++i) {
@@ -672,7 +680,9 @@ bool Rows::read(const QString &archivePath, QString *error)
     // half into rows of its own, which then follow the first half's.
     const qint64 expected = QFileInfo(archivePath).size() / TScheda::Size;
     const bool split = expected >= SplitScan::MinRecordsToSplit;
-    prepare(split ? expected / 2 + 1 : expected);
+    // These rows have room for the whole archive: the second half's are
+    // then put after them without moving the first half's.
+    prepare(expected);
     Rows later(*m_table);
     later.prepare(split ? expected / 2 + 1 : 0); // an archive may grow past the split once opened
     const SplitScan::Outcome outcome = SplitScan::Scan(archivePath, [&](int part, const char *record, int) {

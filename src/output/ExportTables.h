@@ -88,6 +88,10 @@ public:
     {
         return m_cellEnd.constData() + qsizetype(m_order[row]) * (m_table->columns.size() - 1);
     }
+    // Whether every stored cell is trimmed already: each cell is one field,
+    // trimmed when read (a cell joining fields may start or end with the
+    // space between them).
+    bool cellsTrimmed() const;
     // Whether any cell holds an edit.
     bool hasEdits() const { return !m_edits.isEmpty(); }
     // The row's sequence number (column 0).
