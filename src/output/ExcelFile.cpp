@@ -186,6 +186,28 @@ private:
     std::exception_ptr m_failure;
 };
 
+// Copies n bytes, n small most of the time (a cell's text): the copies of
+// a fixed size the compiler makes into moves, overlapping where n is not a
+// power of two; only the n bytes are read and written.
+inline void CopyShort(char *to, const char *from, std::size_t n)
+{
+    if (n >= 8) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+            return;
+        }
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 // The output buffer of Write: bytes go in through a cursor, without the
 // checks of an append; each step first makes room for the most it can add.
 // Full pieces go to the sink through the hand-over; the last one directly,
@@ -208,6 +230,12 @@ public:
         m_at += n;
     }
     template <qsizetype N> void put(const char (&text)[N]) { put(text, N - 1); }
+    // put() for bytes that are few most of the time.
+    void putShort(const char *data, qsizetype n)
+    {
+        CopyShort(m_at, data, std::size_t(n));
+        m_at += n;
+    }
     void put(const QByteArray &bytes)
     {
         room(bytes.size());
@@ -380,23 +408,41 @@ bool GridColumnsInOrder(const QList<Column> &columns, const ExportTables::Rows &
     return true;
 }
 
+// The markup between two cells of a row, one piece.
+constexpr char kBetweenCells[] = "</td><td style=\"text-align: left;\">";
+static_assert(sizeof kBetweenCells == sizeof kCellEnd + sizeof kCell - 1);
+
 // PutRow for columns in order: room is made once for the whole row (its
 // markup, and its bytes escaped at worst), and each cell follows the one
-// before it in the row's bytes.
-void PutRowInOrder(Pieces &out, const ExportTables::Rows &rows, int row, int cells)
+// before it in the row's bytes. Cells stored trimmed and needing no escape,
+// most rows, are copied as they are.
+void PutRowInOrder(Pieces &out, const ExportTables::Rows &rows, int row, int cells, bool trimmed)
 {
     const QByteArrayView text = rows.rowBytes(row);
     const bool escape = NeedsEscape(text.data(), std::size_t(text.size()));
     const quint16 *ends = rows.cellEnds(row);
     out.room(16 + cells * kCellMarkup + (escape ? 5 : 1) * text.size());
-    out.put("<tr>");
-    qsizetype start = 0;
-    for (int i = 0; i < cells; ++i) {
-        out.put(kCell);
-        PutCellBytes(out, QByteArrayView(text.data() + start, ends[i] - start), escape);
-        start = ends[i];
-        out.put(kCellEnd);
+    if (cells == 0) {
+        out.put("<tr></tr>");
+        return;
     }
+    out.put("<tr>");
+    out.put(kCell);
+    const char *const bytes = text.data();
+    if (trimmed && !escape) {
+        out.putShort(bytes, ends[0]);
+        for (int i = 1; i < cells; ++i) {
+            out.put(kBetweenCells);
+            out.putShort(bytes + ends[i - 1], ends[i] - ends[i - 1]);
+        }
+    } else {
+        PutCellBytes(out, QByteArrayView(bytes, ends[0]), escape);
+        for (int i = 1; i < cells; ++i) {
+            out.put(kBetweenCells);
+            PutCellBytes(out, QByteArrayView(bytes + ends[i - 1], ends[i] - ends[i - 1]), escape);
+        }
+    }
+    out.put(kCellEnd);
     out.put("</tr>");
 }
 
@@ -428,12 +474,13 @@ bool Write(const QString &worksheet, const QList<Column> &columns, const ExportT
     out.put(head);
     const bool edits = rows.hasEdits();
     const bool inOrder = !edits && GridColumnsInOrder(columns, rows);
+    const bool trimmed = rows.cellsTrimmed();
     const int cells = int(columns.size());
     for (int r = 0; r < rows.rowCount(); ++r) {
         if (edits)
             PutEditedRow(out, columns, rows, r);
         else if (inOrder)
-            PutRowInOrder(out, rows, r, cells);
+            PutRowInOrder(out, rows, r, cells, trimmed);
         else
             PutRow(out, columns, rows, r);
         if (!out.flushIfFull())

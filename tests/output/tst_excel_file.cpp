@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <numeric>
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 
 namespace {
@@ -445,11 +446,15 @@ void TestExcelFile::gridFileEqualsStringFile_data()
     QTest::addColumn<bool>("owners");
     QTest::addColumn<int>("records");
     QTest::addColumn<bool>("withEdits");
-    QTest::newRow("registry, few records") << false << 7 << false;
-    QTest::newRow("registry, several pieces") << false << 3000 << false;
-    QTest::newRow("registry, edited cells") << false << 40 << true;
-    QTest::newRow("owners, joined town and province") << true << 40 << false;
-    QTest::newRow("owners, edited cells, several pieces") << true << 2500 << true;
+    QTest::addColumn<bool>("escapes"); // whether the rows hold '&', '<' or '>'
+    QTest::newRow("registry, few records") << false << 7 << false << true;
+    QTest::newRow("registry, several pieces") << false << 3000 << false << true;
+    QTest::newRow("registry, edited cells") << false << 40 << true << true;
+    QTest::newRow("owners, joined town and province") << true << 40 << false << true;
+    QTest::newRow("owners, edited cells, several pieces") << true << 2500 << true << true;
+    // Rows with nothing to escape, whose cells are copied as they are.
+    QTest::newRow("registry, nothing to escape") << false << 300 << false << false;
+    QTest::newRow("owners, nothing to escape") << true << 300 << false << false;
 }
 
 void TestExcelFile::gridFileEqualsStringFile()
@@ -457,18 +462,21 @@ void TestExcelFile::gridFileEqualsStringFile()
     QFETCH(bool, owners);
     QFETCH(int, records);
     QFETCH(bool, withEdits);
+    QFETCH(bool, escapes);
     TestEnvironment env;
     const QString path = env.path("G.vlr");
     QList<TScheda> schede;
+    const QString owner = escapes ? QString::fromUtf8("Rossi & <Figli> %1 \u20AC") : QString::fromUtf8("Rossi %1 \u20AC");
     for (int i = 0; i < records; ++i) {
-        TScheda s = MakeScheda({{"Condomino", QString::fromUtf8("Rossi & <Figli> %1 \u20AC").arg(records - i)},
+        TScheda s = MakeScheda({{"Condomino", owner.arg(records - i)},
                                 {"Citta", i % 3 ? QStringLiteral("Milano") : QStringLiteral("Roma")},
                                 {"Prov", i % 2 ? QStringLiteral("MI") : QString()},
                                 // A character to escape at every place in an
                                 // eight-byte word and in the tail, and cells
                                 // of every short length without one.
                                 {"Email", QString(i % 27, QLatin1Char('x')) +
-                                              (i % 4 ? QString(QLatin1Char("&<>"[i % 3])) : QString()) +
+                                              (i % 4 ? QString(QLatin1Char((escapes ? "&<>" : "-+.")[i % 3]))
+                                                     : QString()) +
                                               QString(i % 9, QLatin1Char('y'))},
                                 {"Note", QString(200, QLatin1Char('n'))},
                                 {"Comproprietari", QString(240, QLatin1Char(i % 26 + 'a'))},
@@ -476,9 +484,9 @@ void TestExcelFile::gridFileEqualsStringFile()
         // Raw bytes the editor never writes: padding inside the length, a
         // C1 code and the Windows-1252 letters above 0x80.
         const TScheda::FieldInfo &sub = TScheda::Info(TScheda::Catasto);
-        const char raw[] = "  \x81\x9D\xE0>7\t ";
-        s.Data()[sub.offset] = char(sizeof raw - 1);
-        memcpy(s.Data() + sub.offset + 1, raw, sizeof raw - 1);
+        const char *const raw = escapes ? "  \x81\x9D\xE0>7\t " : "  \x81\x9D\xE0=7\t ";
+        s.Data()[sub.offset] = char(std::strlen(raw));
+        memcpy(s.Data() + sub.offset + 1, raw, std::strlen(raw));
         schede.append(s);
     }
     WriteArchive(path, schede);
@@ -506,9 +514,10 @@ void TestExcelFile::gridFileEqualsStringFile()
     const QByteArray got = ExcelFile::BuildGrid(table.worksheet, columns, grid);
     QCOMPARE(got.size(), expected.size());
     QVERIFY(got == expected);
-    QVERIFY(got.contains(Cell("\x81\x9D\xE0&gt;7")));
-    if (records > 9 && !withEdits) // record 9: nine letters, then "&"
-        QVERIFY(got.contains(Cell("xxxxxxxxx&amp;")));
+    QVERIFY(got.contains(Cell(escapes ? "\x81\x9D\xE0&gt;7" : "\x81\x9D\xE0=7")));
+    if (records > 9 && !withEdits) // record 9: nine letters, then "&" (or "-")
+        QVERIFY(got.contains(Cell(escapes ? "xxxxxxxxx&amp;" : "xxxxxxxxx-")));
+    QCOMPARE(got.contains("&amp;") || got.contains("&lt;") || got.contains("&gt;"), escapes || withEdits);
     QCOMPARE(got.contains("modifica ? &amp; &lt;0&gt; \x80"), withEdits);
 
     // Streamed, every piece but the last about a megabyte, the same bytes.
