@@ -12,8 +12,10 @@
 #include <windows.h>
 #endif
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -354,16 +356,25 @@ bool AsciiCaseIsTertiary(const QLocale &locale)
     return locale.language() == QLocale::Italian || locale.language() == QLocale::English;
 }
 
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c | 0x20) : c; }
+// Every byte with A-Z made small: one look-up a byte, no branch.
+constexpr std::array<unsigned char, 256> kFoldAscii = [] {
+    std::array<unsigned char, 256> fold{};
+    for (int c = 0; c < 256; ++c)
+        fold[std::size_t(c)] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c | 0x20 : c);
+    return fold;
+}();
 
-// The hash of a name with its letters A-Z made small.
-std::size_t FoldedHash(QByteArrayView name)
+char FoldAscii(char c) { return char(kFoldAscii[static_cast<unsigned char>(c)]); }
+
+// The hash of a name (FNV-1a, 64 bits), with its letters A-Z made small
+// when fold is set. Names are short and the table's places are picked by
+// the low bits, so the high bits are folded into them at the end.
+template <bool fold> std::size_t NameHash(QByteArrayView name)
 {
-    char folded[256];
-    const qsizetype n = std::min<qsizetype>(name.size(), qsizetype(sizeof folded));
-    for (qsizetype i = 0; i < n; ++i)
-        folded[i] = FoldAscii(name[i]);
-    return qHash(QByteArrayView(folded, n)) ^ std::size_t(name.size());
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(fold ? FoldAscii(c) : c)) * 0x100000001b3ull;
+    return std::size_t(hash ^ (hash >> 32));
 }
 
 bool EqualFolded(QByteArrayView a, QByteArrayView b)
@@ -541,7 +552,7 @@ void Rows::sortByOwner()
     std::vector<int> rowName(static_cast<std::size_t>(count));
     for (int r = 0; r < count; ++r) {
         const QByteArrayView name = bytes(r, 1);
-        const std::size_t hash = fold ? FoldedHash(name) : qHash(name);
+        const std::size_t hash = fold ? NameHash<true>(name) : NameHash<false>(name);
         std::size_t at = hash & (width - 1);
         for (;; at = (at + 1) & (width - 1)) {
             Slot &slot = found[at];
