@@ -351,16 +351,21 @@ void TestExcelFile::readSortsLikeTheStringSort_data()
     QTest::addColumn<int>("records");
     QTest::addColumn<int>("numbered"); // owners get a number below this; 0: the ten names alone
     QTest::addColumn<QStringList>("more"); // names besides the ten
-    QTest::newRow("small table") << 40 << 0 << QStringList();
-    QTest::newRow("large table, ten owners") << 4001 << 0 << QStringList();
+    QTest::addColumn<int>("alone");        // a record with a name of its own ("Weiß"); -1: none
+    QTest::newRow("small table") << 40 << 0 << QStringList() << -1;
+    QTest::newRow("large table, ten owners") << 4001 << 0 << QStringList() << -1;
     // Thousands of distinct names: their keys are made in two halves, and
     // names that differ only in case ("Esposito Lia 7", "esposito lia 7")
     // are distinct bytes with equal keys, in file order.
-    QTest::newRow("large table, many names") << 6007 << 2903 << QStringList();
+    QTest::newRow("large table, many names") << 6007 << 2903 << QStringList() << -1;
     // One name the table of Latin keys has no weights for (ß) leaves every
-    // key to the collator, made in two halves.
+    // key to the collator, made in two halves: a name met throughout the
+    // file, or once near its start or its end.
     QTest::newRow("large table, keys made in two halves by the collator")
-        << 6007 << 2903 << QStringList{QString::fromUtf8("Weiß")};
+        << 6007 << 2903 << QStringList{QString::fromUtf8("Weiß")} << -1;
+    QTest::newRow("large table, a name without Latin key near the start") << 6007 << 2903 << QStringList() << 17;
+    QTest::newRow("large table, a name without Latin key near the end")
+        << 6007 << 2903 << QStringList() << 6000;
     // Names one bit apart where only a letter's case is: brackets and
     // braces, @ and `, ^ and ~, the accented capitals and small letters,
     // ß and ÿ, × and ÷. Only the case of A-Z may make two names one.
@@ -369,7 +374,7 @@ void TestExcelFile::readSortsLikeTheStringSort_data()
                                        << QStringList{"Rossi {B}", "Rossi [B]", "rossi [b]", "Conti`", "Conti@",
                                                       "CONTI@", "Neri~", "Neri^", U("Ègli"), U("ègli"), U("EGLI"),
                                                       U("Weiß"), U("Weiÿ"), U("Lotto 2÷3"), U("Lotto 2×3"),
-                                                      U("LOTTO 2×3")};
+                                                      U("LOTTO 2×3")} << -1;
 }
 
 void TestExcelFile::readSortsLikeTheStringSort()
@@ -377,6 +382,7 @@ void TestExcelFile::readSortsLikeTheStringSort()
     QFETCH(int, records);
     QFETCH(int, numbered);
     QFETCH(QStringList, more);
+    QFETCH(int, alone);
     const QStringList names = QStringList{QString::fromUtf8("Èrcole Bianchi"), QStringLiteral("D'Angelo Anna"),
                                           QStringLiteral("de Luca Pia"),       QString::fromUtf8("Nicolò Verdi"),
                                           QStringLiteral("ZETA ZENO"),         QStringLiteral("abate Ugo"),
@@ -389,7 +395,10 @@ void TestExcelFile::readSortsLikeTheStringSort()
     for (int i = 0; i < records; ++i) {
         // Names repeat (equal owners), and the tax code tells the records apart.
         const QString name = names[(i * 7) % names.size()];
-        schede.append(MakeScheda({{"Condomino", numbered ? name + QStringLiteral(" %1").arg(i % numbered) : name},
+        const QString owner = i == alone ? QString::fromUtf8("Weiß Ada")
+                              : numbered   ? name + QStringLiteral(" %1").arg(i % numbered)
+                                           : name;
+        schede.append(MakeScheda({{"Condomino", owner},
                                   {"CodFisc", QStringLiteral("CF%1").arg(i, 6, 10, QLatin1Char('0'))}}));
     }
     WriteArchive(path, schede);
