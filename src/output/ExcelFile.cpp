@@ -1,5 +1,6 @@
 #include "output/ExcelFile.h"
 
+#include "output/CopyShort.h"
 #include "output/ExportTables.h"
 #include "storage/Cp1252.h"
 #include "storage/TextRules.h"
@@ -185,28 +186,6 @@ private:
     bool m_ok = true;
     std::exception_ptr m_failure;
 };
-
-// Copies n bytes, n small most of the time (a cell's text): the copies of
-// a fixed size the compiler makes into moves, overlapping where n is not a
-// power of two; only the n bytes are read and written.
-inline void CopyShort(char *to, const char *from, std::size_t n)
-{
-    if (n >= 8) {
-        if (n > 16) {
-            std::memcpy(to, from, n);
-            return;
-        }
-        std::memcpy(to, from, 8);
-        std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(to, from, 4);
-        std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 0) {
-        to[0] = from[0];
-        to[n / 2] = from[n / 2];
-        to[n - 1] = from[n - 1];
-    }
-}
 
 // The output buffer of Write: bytes go in through a cursor, without the
 // checks of an append; each step first makes room for the most it can add.

@@ -1,5 +1,6 @@
 #include "output/ExportTables.h"
 
+#include "output/CopyShort.h"
 #include "output/LatinSortKeys.h"
 
 #include "storage/Cp1252.h"
@@ -337,7 +338,7 @@ void Rows::appendRecord(const char *record)
             ++from;
         while (to > from && static_cast<unsigned char>(to[-1]) <= 32)
             --to;
-        std::memcpy(at, from, std::size_t(to - from));
+        CopyShort(at, from, std::size_t(to - from));
         at += to - from;
         if (span + 1 == spansEnd || span[1].opensCell)
             *cellEnd++ = quint16(at - begin);
