@@ -92,6 +92,7 @@ private slots:
     void readFailureInEitherHalfKeepsOneReadersRows();
     void sinkFailingLateStopsTheFile_data();
     void sinkFailingLateStopsTheFile();
+    void largeExportOnFullDiskKeepsPreviousFile_data();
     void largeExportOnFullDiskKeepsPreviousFile();
 };
 
@@ -710,14 +711,24 @@ void TestExcelFile::sinkFailingLateStopsTheFile()
 // The grid's export written piece by piece on a disk that runs out after
 // the first pieces: the user is told, the previous file stays whole and no
 // piece of the new one is left beside it.
+// Both tables: the registry's cells are stored trimmed and most of its rows
+// are copied as they are; the owners' table joins town and province.
+void TestExcelFile::largeExportOnFullDiskKeepsPreviousFile_data()
+{
+    QTest::addColumn<bool>("owners");
+    QTest::newRow("registry") << false;
+    QTest::newRow("owners") << true;
+}
+
 void TestExcelFile::largeExportOnFullDiskKeepsPreviousFile()
 {
+    QFETCH(bool, owners);
     TestEnvironment env;
     FullDisk disk(env.folder(), 32 * 1024);
     QVERIFY2(disk.mounted(), qPrintable(disk.error()));
     QList<bool> visible;
     LargeArchive(env.path("Grande.vlr"), 4000, visible);
-    const ExportTables::Table &table = ExportTables::Anagrafica();
+    const ExportTables::Table &table = owners ? ExportTables::Anagrafica() : ExportTables::Registro();
     ExportTables::Rows grid(table);
     QVERIFY(grid.read(env.path("Grande.vlr")));
     const QList<ExcelFile::Column> columns = ExportTables::ExportColumns(table);
