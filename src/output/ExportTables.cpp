@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -198,6 +197,20 @@ private:
 };
 #endif
 
+// The ranks of items 0..n-1 given in order: rank[item], counting up from 0,
+// the same for neighbours that `same` finds equal.
+template <typename Same> std::vector<int> RanksInOrder(const std::vector<int> &order, const Same &same)
+{
+    std::vector<int> rank(order.size());
+    int current = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && !same(order[i - 1], order[i]))
+            ++current;
+        rank[std::size_t(order[i])] = current;
+    }
+    return rank;
+}
+
 #ifndef Q_OS_WIN
 // The collator's ranks of texts: equal for equal texts, lower first.
 std::vector<int> CollatorRanks(const OwnerCollator &collator, const QStringList &texts)
@@ -209,16 +222,11 @@ std::vector<int> CollatorRanks(const OwnerCollator &collator, const QStringList 
     std::vector<int> order(keys.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return OwnerCollator::compare(keys[std::size_t(a)], keys[std::size_t(b)]) < 0; });
-    std::vector<int> rank(keys.size());
-    int current = 0;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && OwnerCollator::compare(keys[std::size_t(order[i - 1])], keys[std::size_t(order[i])]) != 0)
-            ++current;
-        rank[std::size_t(order[i])] = current;
-    }
-    return rank;
+    const auto compare = [&](int a, int b) {
+        return OwnerCollator::compare(keys[std::size_t(a)], keys[std::size_t(b)]);
+    };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return compare(a, b) < 0; });
+    return RanksInOrder(order, [&](int a, int b) { return compare(a, b) == 0; });
 }
 #endif
 
@@ -590,8 +598,8 @@ void Rows::sortByOwner()
         const std::size_t from = latinEnd[std::size_t(n)];
         return std::string_view(latinKeys.data() + from, latinEnd[std::size_t(n) + 1] - from);
     };
-    // Whether the names a and b have equal keys, a being before b.
-    std::function<bool(int, int)> sameKey;
+    // Names whose keys compare equal share a rank.
+    std::vector<int> rank;
     if (useLatin) {
         // Sorted by the keys' first characters as a number, most names
         // told apart without reading their keys.
@@ -610,7 +618,7 @@ void Rows::sortByOwner()
         });
         for (int n = 0; n < names; ++n)
             byKey[std::size_t(n)] = named[std::size_t(n)].name;
-        sameKey = [&](int a, int b) { return latinKey(a) == latinKey(b); };
+        rank = RanksInOrder(byKey, [&](int a, int b) { return latinKey(a) == latinKey(b); });
     } else {
         if (count >= kAlone && !second.joinable())
             startSecond();
@@ -621,21 +629,11 @@ void Rows::sortByOwner()
         makeKeys(collator, 0, half);
         second.join();
         std::inplace_merge(byKey.begin(), byKey.begin() + half, byKey.end(), before);
-        sameKey = [&](int a, int b) {
+        rank = RanksInOrder(byKey, [&](int a, int b) {
             return OwnerCollator::compare(*keys[std::size_t(a)], *keys[std::size_t(b)]) == 0;
-        };
+        });
     }
-
-    // Names whose keys compare equal share a rank.
-    std::vector<int> rank(static_cast<std::size_t>(names));
-    int ranks = 0;
-    for (int i = 0; i < names; ++i) {
-        if (i > 0 && !sameKey(byKey[std::size_t(i - 1)], byKey[std::size_t(i)]))
-            ++ranks;
-        rank[std::size_t(byKey[std::size_t(i)])] = ranks;
-    }
-    if (names > 0)
-        ++ranks;
+    const int ranks = names > 0 ? rank[std::size_t(byKey.back())] + 1 : 0;
 
     // The rows by rank, those of equal rank in file order: the order a
     // stable sort of the rows by their keys gives.
