@@ -6,6 +6,8 @@
 #include "storage/TextRules.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,13 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#if defined(__x86_64__) || defined(_M_X64) || defined(__i386__)
+#include <immintrin.h>
+#define VELLORA_CPU_RELAX() _mm_pause()
+#else
+#define VELLORA_CPU_RELAX() ((void)0)
+#endif
 
 namespace ExcelFile {
 
@@ -116,13 +125,9 @@ public:
     // sink threw is thrown here.
     bool give(Buffer &piece, qsizetype n)
     {
-        if (!m_thread.joinable()) {
-            try {
-                m_thread = std::thread([this] { run(); });
-            } catch (const std::system_error &) {
-                return m_sink(piece.data(), n); // no second thread: written here
-            }
-        }
+        if (!start())
+            return m_sink(piece.data(), n); // no second thread: written here
+        SpinUntil([this] { return !m_pending.load(std::memory_order_acquire); });
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [this] { return !m_pending; });
         if (m_failure)
@@ -134,6 +139,20 @@ public:
         m_pending = true;
         m_changed.notify_all();
         return true;
+    }
+
+    // Starts the writing thread, if it is not running yet. False when no
+    // thread can be had.
+    bool start()
+    {
+        if (m_thread.joinable())
+            return true;
+        try {
+            m_thread = std::thread([this] { run(); });
+            return true;
+        } catch (const std::system_error &) {
+            return false;
+        }
     }
 
     // Waits until every piece given has been written; false when one was
@@ -154,10 +173,36 @@ public:
     }
 
 private:
+    // Waits a short while for done() without sleeping: a piece takes a
+    // fraction of a millisecond to make or to write, and a thread put to
+    // sleep can take longer than that to be woken on a virtual machine.
+    // The condition's wait that follows is then at once satisfied. On a
+    // single processor the other thread cannot run meanwhile: no spinning.
+    template <typename Done> static void SpinUntil(Done done)
+    {
+        static const bool others = std::thread::hardware_concurrency() > 1;
+        if (!others)
+            return;
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point until = Clock::now() + std::chrono::microseconds(500);
+        for (int i = 1; !done(); ++i) {
+            VELLORA_CPU_RELAX();
+            if (i % 64 == 0 && Clock::now() >= until)
+                return;
+        }
+    }
+
     void run()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
+            if (!m_pending && !m_stop) {
+                lock.unlock();
+                SpinUntil([this] {
+                    return m_pending.load(std::memory_order_acquire) || m_stop.load(std::memory_order_acquire);
+                });
+                lock.lock();
+            }
             m_changed.wait(lock, [this] { return m_pending || m_stop; });
             if (!m_pending)
                 return;
@@ -181,8 +226,9 @@ private:
     std::condition_variable m_changed;
     Buffer m_piece; // being written while m_pending
     qsizetype m_size = 0;
-    bool m_pending = false;
-    bool m_stop = false;
+    // Changed under the mutex; read without it only while spinning.
+    std::atomic<bool> m_pending{false};
+    std::atomic<bool> m_stop{false};
     bool m_ok = true;
     std::exception_ptr m_failure;
 };
