@@ -125,8 +125,13 @@ public:
     // sink threw is thrown here.
     bool give(Buffer &piece, qsizetype n)
     {
-        if (!start())
-            return m_sink(piece.data(), n); // no second thread: written here
+        if (!m_thread.joinable()) {
+            try {
+                m_thread = std::thread([this] { run(); });
+            } catch (const std::system_error &) {
+                return m_sink(piece.data(), n); // no second thread: written here
+            }
+        }
         SpinUntil([this] { return !m_pending.load(std::memory_order_acquire); });
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [this] { return !m_pending; });
@@ -139,20 +144,6 @@ public:
         m_pending = true;
         m_changed.notify_all();
         return true;
-    }
-
-    // Starts the writing thread, if it is not running yet. False when no
-    // thread can be had.
-    bool start()
-    {
-        if (m_thread.joinable())
-            return true;
-        try {
-            m_thread = std::thread([this] { run(); });
-            return true;
-        } catch (const std::system_error &) {
-            return false;
-        }
     }
 
     // Waits until every piece given has been written; false when one was
